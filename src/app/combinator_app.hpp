@@ -1,0 +1,46 @@
+// The application object: every piece of state of the running program.
+// Owned by the shell for the lifetime of the window; drawing code receives
+// it (or the part it edits) by reference. No globals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/persistence/settings.hpp"
+#include "core/combinator/result_list.hpp"
+#include "core/combinator/workspace.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace kalvo {
+
+enum class SettingsTab : std::uint8_t { Theme, General, Results, Export, Shortcuts, Usage, About };
+
+struct CombinatorApp {
+    // groups, patterns and the CombineOptions fields (separator .. max_chars)
+    Workspace workspace;
+    bool custom_separator_mode = false;   // options panel: custom separator field shown
+
+    ResultList results;                   // last run, final order
+    double elapsed_ms = 0.0;              // duration of the last run; 0 before any
+
+    AppSettings settings;
+    ThemePalette theme;
+    bool theme_dirty = false;             // re-apply the theme at the next frame
+    bool show_settings = false;           // settings page instead of the cards
+    SettingsTab settings_tab = SettingsTab::Theme;
+    bool run_requested = false;           // set by shortcuts; the run row clears it
+
+    std::optional<std::string> status_message;  // toast text, none when hidden
+    bool status_is_error = false;
+    double status_time_left = 0.0;        // seconds
+};
+
+// The one way to show a status toast: 2.5 seconds.
+inline void post_status(CombinatorApp& app, std::string text, bool is_error) {
+    app.status_message = std::move(text);
+    app.status_is_error = is_error;
+    app.status_time_left = 2.5;
+}
+
+}  // namespace kalvo

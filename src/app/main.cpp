@@ -1,0 +1,2 @@
+// Entry point of the windowed program (placeholder).
+int main() { return 0; }

@@ -1,0 +1,47 @@
+// The stored workspace, shared by session.json and workspace files.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/combinator/workspace.hpp"
+
+namespace kalvo {
+
+struct SessionState {
+    std::vector<GroupData> groups;
+    std::vector<Pattern> patterns;
+    std::string separator;
+    std::string prefix;
+    std::string suffix;
+    bool dedup_enabled = true;
+    bool sort_enabled = false;
+    friend bool operator==(const SessionState&, const SessionState&) = default;
+};
+
+SessionState session_state_of(const Workspace& workspace);
+
+// Exact pretty text of a workspace document.
+std::string write_session_state(const SessionState& state);
+// The document, or nothing when the text breaks any rule.
+std::optional<SessionState> read_session_state(std::string_view text);
+
+// Exit hook: writes session.json in the data folder atomically; failures dropped.
+void save_session(const Workspace& workspace);
+bool save_session_to(const std::filesystem::path& folder, const Workspace& workspace);
+
+// Start-up: replaces the seven stored fields of `workspace` with session.json's
+// when it is usable and has at least one group; returns whether it did.
+bool restore_session(Workspace& workspace);
+bool restore_session_from(const std::filesystem::path& folder, Workspace& workspace);
+
+// Workspace files at a path the user chose.
+bool write_workspace_file(const std::filesystem::path& path, const SessionState& state);
+std::optional<SessionState> read_workspace_file(const std::filesystem::path& path);
+// Replaces the seven stored fields unchanged (empty groups/patterns taken as they are).
+void apply_session_state(Workspace& workspace, const SessionState& state);
+
+}  // namespace kalvo

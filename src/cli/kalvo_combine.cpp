@@ -1,0 +1,2 @@
+// kalvo-combine (placeholder).
+int main() { return 2; }

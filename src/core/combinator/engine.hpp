@@ -1,0 +1,49 @@
+// The combination run and its small companions: keyword parsing, expected
+// counts, workspace reset and count formatting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/combinator/result_list.hpp"
+#include "core/combinator/workspace.hpp"
+
+namespace kalvo {
+
+// Splits at line feeds, trims Unicode White_Space from both ends of each
+// line, drops empty lines.
+std::vector<std::string_view> parse_keywords(std::string_view text);
+
+// Runs the patterns over the groups and replaces `results` (whose buffers
+// are reused). Returns the measured duration in milliseconds.
+double run_combination(const std::vector<GroupData>& groups,
+                       const std::vector<Pattern>& patterns,
+                       const CombineOptions& options, ResultList& results);
+
+// Combinations the patterns generate before duplicate removal, filters and
+// length limits. Saturates at UINT64_MAX instead of wrapping.
+std::uint64_t expected_count(const std::vector<GroupData>& groups,
+                             const std::vector<Pattern>& patterns);
+std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern);
+
+// Bytes a run of this workspace would need at its peak (arena, index,
+// duplicate set, sort scratch); saturates at UINT64_MAX. Lets the caller
+// refuse a run that cannot fit before generating anything.
+std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups,
+                                 const std::vector<Pattern>& patterns,
+                                 const CombineOptions& options);
+
+// "그룹 {}" groups 1..count, one pattern naming them all (or one empty
+// pattern), separator = default_separator, prefix/suffix/filters empty,
+// limits 0, results cleared, elapsed 0, custom separator mode off;
+// dedup_enabled and sort_enabled keep their values.
+void reset_workspace(Workspace& workspace, ResultList& results, double& elapsed_ms,
+                     bool& custom_separator_mode, std::uint64_t default_group_count,
+                     const std::string& default_separator);
+
+// 1234567 -> "1,234,567".
+std::string format_with_commas(std::uint64_t n);
+
+}  // namespace kalvo

@@ -1,0 +1,40 @@
+// The in-memory workspace: keyword groups, patterns and the options a run
+// reads. Plain records; the engine and the editors operate on them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kalvo {
+
+// One keyword group. `text` is the raw multi-line text exactly as typed;
+// keywords are derived from it at each use (parse_keywords) and never stored.
+struct GroupData {
+    std::string name;  // display name, "그룹 {}" for groups the program makes
+    std::string text;  // one keyword per line
+};
+
+// Zero-based group indices in combination order. May be empty, may repeat a
+// group and may name no group at all; the engine skips what names nothing.
+using Pattern = std::vector<std::size_t>;
+
+struct CombineOptions {
+    std::string separator = " ";  // between two keywords, byte for byte
+    std::string prefix;           // before every combination
+    std::string suffix;           // after every combination
+    bool dedup_enabled = true;    // keep the first of equal combinations
+    bool sort_enabled = false;    // byte-wise ascending
+    std::string include_filter;   // white-space separated terms; any must match
+    std::string exclude_filter;   // white-space separated terms; none may match
+    std::size_t min_chars = 0;    // in Unicode scalar values; 0 = no limit
+    std::size_t max_chars = 0;    // in Unicode scalar values; 0 = no limit
+};
+
+struct Workspace {
+    std::vector<GroupData> groups;    // display order; index = position
+    std::vector<Pattern> patterns;    // display order
+    CombineOptions options;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,32 @@
+// Result list -> clipboard text and TXT/CSV file contents, and writing a
+// result file with its three outcomes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/persistence/settings.hpp"
+#include "core/combinator/result_list.hpp"
+
+namespace kalvo {
+
+std::string_view line_ending_text(LineEnding ending);  // "\n" or "\r\n"
+
+// Entries joined with the line ending, none after the last.
+std::string clipboard_text(const ResultList& results, LineEnding ending);
+std::string txt_content(const ResultList& results, LineEnding ending);
+// "keyword\n", then each entry (quoted when it holds , " or \n) followed by the ending.
+std::string csv_content(const ResultList& results, LineEnding ending);
+std::string result_file_content(const ResultList& results, ExportFormat format, LineEnding ending);
+
+struct ExportOutcome {
+    enum class Kind { Saved, Cancelled, Failed } kind = Kind::Cancelled;
+    std::string text;  // Saved: the folder of the file; Failed: "파일 저장 실패: {}"
+};
+
+// Writes the file (atomically) and reports the outcome.
+ExportOutcome write_result_file(const std::filesystem::path& path, const ResultList& results,
+                                ExportFormat format, LineEnding ending);
+
+}  // namespace kalvo
