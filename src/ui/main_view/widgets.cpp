@@ -36,6 +36,7 @@ ImVec2 button_padding(const ButtonLook& look) {
 // content.
 struct CardState {
     ImDrawListSplitter splitter;
+    std::string id;  // as given to begin_card; the widget log names the card by it
     ImDrawList* draw_list = nullptr;
     ImVec2 min;
     float width = 0.0f;
@@ -161,6 +162,7 @@ void begin_card(const char* id, const ThemePalette& theme) {
     auto* state = IM_NEW(CardState)();
     window->StateStorage.SetVoidPtr(card_state_key(), state);
 
+    state->id = id;
     state->draw_list = window->DrawList;
     state->min = window->DC.CursorPos;
     state->width = std::max(ImGui::GetContentRegionAvail().x, 2.0f * kCardMargin);
@@ -204,7 +206,10 @@ void end_card() {
     state->splitter.Merge(state->draw_list);
     state->splitter.ClearFreeMemory();
     ImVec2 min = state->min;
+    std::string id = std::move(state->id);
     IM_DELETE(state);
+    // Findable by its id, so tests can measure the frame.
+    log_widget(id, min, max);
 
     // The card as one item, so what follows starts below it.
     ImGui::SetCursorScreenPos(min);
@@ -215,8 +220,11 @@ void end_card() {
 void gap(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
 void align_right(float width) {
+    // SameLine(x) would count x from the enclosing group's indent; the
+    // cursor position is counted from the window's edge, like the region.
     float right = ImGui::GetContentRegionMax().x;
-    ImGui::SameLine(std::max(right - width, 0.0f));
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(right - width, ImGui::GetCursorPosX()));
 }
 
 CentredRow::CentredRow(float height) : start_(ImGui::GetCursorScreenPos()), height_(height) {}
