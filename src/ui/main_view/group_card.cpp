@@ -84,8 +84,9 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     float count_w = text_size(count_text(result.count), kCountFontSize).x;
     float frame_h = ImGui::GetFrameHeight();
     // The name field gives way further when the count and the remove button
-    // would otherwise push the column past its width.
-    float fixed = kBadgeSize + count_w + remove_size.x + kColumnSpacing * (removable ? 3.0f : 2.0f);
+    // would otherwise push the column past its width. The remove button sits
+    // at the column's right edge; its own padding separates it from the count.
+    float fixed = kBadgeSize + count_w + remove_size.x + 2.0f * kColumnSpacing;
     float name_w = std::max(1.0f, std::min(width - kNameNarrowing, width - fixed));
 
     ImGui::SetCursorScreenPos(origin);
@@ -118,7 +119,8 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     float field_w = std::max(1.0f, width - 2.0f * inset);
     float rows = static_cast<float>(std::max<std::size_t>(kMinKeywordRows, line_count(group.text)));
     float field_h = rows * ImGui::GetTextLineHeight() + 2.0f * ImGui::GetStyle().FramePadding.y;
-    ImVec2 area_min = ImGui::GetCursorScreenPos();
+    ImVec2 area_min{origin.x, ImGui::GetCursorScreenPos().y};
+    ImGui::SetCursorScreenPos(area_min);
     ImVec2 area_max{area_min.x + width, area_min.y + field_h + 2.0f * inset};
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(area_min, area_max, colour(theme.input_bg), kAreaRadius);
