@@ -39,7 +39,7 @@ std::vector<std::string> names(const Workspace& ws) {
 
 std::string lines(int n) {
     std::string text;
-    for (int i = 0; i < n; ++i) text += "k" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i) text.append("k").append(std::to_string(i)).append("\n");
     return text;
 }
 

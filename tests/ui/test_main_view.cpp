@@ -88,7 +88,9 @@ TEST_F(MainViewTest, SettingsPageReplacesTheCardsAndLeavesEditsIntact) {
         }
         EXPECT_EQ(app.show_settings, c.shown_after);
         EXPECT_EQ(app.workspace.groups[1].text, "a\nb");
-        if (!c.shown_after) EXPECT_NE(ui.find("(2)"), nullptr);
+        if (!c.shown_after) {
+            EXPECT_NE(ui.find("(2)"), nullptr);
+        }
     }
 }
 
