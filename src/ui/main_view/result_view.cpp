@@ -207,6 +207,7 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
                            static_cast<ImS64>(n), ImDrawFlags_RoundCornersNone);
         st.first_line = std::min(static_cast<std::uint64_t>(std::max<ImS64>(0, scroll)), max_first);
         if (ImGui::GetActiveID() == bar_id) st.focused = true;
+        log_widget("##result_scrollbar", bar_bb.Min, bar_bb.Max);
     }
 
     // Paint the visible lines only.
