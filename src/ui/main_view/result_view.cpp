@@ -22,6 +22,15 @@ constexpr float kLineExtra = 4.0f;           // points between the mono text row
 constexpr float kWheelLines = 3.0f;          // lines per wheel notch
 constexpr std::size_t kTooltipBytes = 1024;  // longest text a tooltip shows
 
+// What a view keeps between frames. Indices are line numbers.
+struct ResultViewState {
+    std::uint64_t first_line = 0;   // topmost visible line
+    std::uint64_t anchor = 0;       // where the selection started
+    std::uint64_t caret = 0;        // where it ends (either side of anchor)
+    std::uint64_t selected_of = 0;  // result count the selection was made in; 0 = none
+    bool focused = false;           // keyboard commands go to the view
+};
+
 // Storage keys of one view. ImGuiStorage holds 32-bit ints, so each 64-bit
 // line number takes two slots.
 struct Keys {
@@ -109,10 +118,6 @@ float result_view_line_height() {
     const float h = std::floor(ImGui::GetFontSize() + kLineExtra);
     pop_font();
     return h;
-}
-
-ResultViewState result_view_state(const char* str_id) {
-    return load(*ImGui::GetStateStorage(), keys_for(str_id));
 }
 
 ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, float width, float height,

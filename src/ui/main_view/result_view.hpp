@@ -9,6 +9,8 @@
 // offset: ImGui positions are floats, and ten million 17-point lines would
 // lie beyond the float's exact integer range. View state (first line,
 // selection, focus) lives in ImGui's state storage under the view's id.
+// For the headless tests every visible line is logged under its text and
+// the scroll bar as "##result_scrollbar".
 #pragma once
 
 #include <cstdint>
@@ -33,17 +35,5 @@ float result_view_line_height();
 // vertical scroll bar, when needed, is inside that width).
 ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, float width, float height,
                                  const ThemePalette& theme);
-
-// The state a view keeps between frames, for callers and tests that need
-// to read it. Indices are line numbers in the result list.
-struct ResultViewState {
-    std::uint64_t first_line = 0;  // topmost visible line
-    std::uint64_t anchor = 0;      // where the selection started
-    std::uint64_t caret = 0;       // where it ends (either side of anchor)
-    std::uint64_t selected_of = 0; // result count the selection was made in; 0 = no selection
-    bool focused = false;          // keyboard commands go to the view
-};
-// Reads the state of the view `str_id` drawn in the current window.
-ResultViewState result_view_state(const char* str_id);
 
 }  // namespace kalvo::ui
