@@ -34,19 +34,7 @@ constexpr float kPlaceholderTitleSize = 14.0f;
 constexpr float kPlaceholderHintSize = 12.0f;
 constexpr float kPlaceholderInnerGap = 8.0f;
 
-float text_width(std::string_view s, float size) {
-    push_font(size);
-    const float w = ImGui::CalcTextSize(s.data(), s.data() + s.size()).x;
-    pop_font();
-    return w;
-}
-
-float line_height(float size) {
-    push_font(size);
-    const float h = ImGui::GetTextLineHeight();
-    pop_font();
-    return h;
-}
+float text_width(std::string_view s, float size) { return text_size(s, size).x; }
 
 // One decimal, no space before the unit: 12.5ms, 0.0ms.
 std::string format_elapsed(double ms) {
