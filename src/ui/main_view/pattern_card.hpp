@@ -1,10 +1,29 @@
-// Card 2: the patterns (inside its card frame).
+// Card 2: the pattern editor (the content inside its card frame). One row
+// per pattern with a group selector per position, the expected counts and
+// the total. Edits go straight into the workspace's patterns; removals are
+// carried out after the list that shows them is drawn.
 #pragma once
+
+#include <cstdint>
 
 #include "app/combinator_app.hpp"
 
 namespace kalvo::ui {
 
 void draw_pattern_card(Workspace& workspace, const ThemePalette& theme);
+
+// Fill of every second pattern row: `input_bg` at 30 % strength, scaled in
+// linear light as a premultiplied colour and handed to ImGui (which blends
+// with straight alpha) as straight RGB with alpha 77. Channels that the
+// premultiplied value pushes above full strength saturate at 255.
+struct StripeColour {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const StripeColour&, const StripeColour&) = default;
+};
+StripeColour pattern_stripe_colour(Rgb input_bg);
+
+// `c` with all channels scaled by `factor` in linear light, as a
+// premultiplied colour (the alpha, 255 x factor, is implied).
+Rgb scale_in_linear_light(Rgb c, float factor);
 
 }  // namespace kalvo::ui
