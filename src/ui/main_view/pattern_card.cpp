@@ -178,10 +178,17 @@ void selector(Pattern& pattern, std::size_t i, std::size_t s, const std::vector<
     pop_font();
     log_last_item(text);
 
-    // While the list is open, a click anywhere outside it (this button
-    // included) closes it before the button could see the click, so a
-    // second click on the button closes the list rather than reopening it.
+    // While a list is open ImGui blocks the buttons beneath it and closes the
+    // list on the press of any click outside it. So a second click on this
+    // button only closes its list, and a click on another selector would need
+    // a second click to open that one; the press is caught here instead, so
+    // one click switches lists (opening a popup replaces the open one).
     if (clicked && !ImGui::IsPopupOpen(popup_id.c_str())) ImGui::OpenPopup(popup_id.c_str());
+    const bool other_list_open = !ImGui::IsPopupOpen(popup_id.c_str()) &&
+                                 ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    if (other_list_open && ImGui::IsMouseClicked(0) && ImGui::IsMouseHoveringRect(min, max) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByPopup))
+        ImGui::OpenPopup(popup_id.c_str());
 
     const ImGuiStyle& style = ImGui::GetStyle();
     // The list's content is at least as wide as the button inside the popup's
