@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -216,11 +217,11 @@ void selector(Pattern& pattern, std::size_t i, std::size_t s, const std::vector<
 
 // One pattern row. Returns true when its "삭제" was clicked.
 bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::string>& labels,
-                 bool show_delete, const ThemePalette& theme) {
+                 const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme) {
     Pattern& pattern = workspace.patterns[i];
     // Taken before the controls: an edit in this row shows from the next frame.
     const std::string count_text =
-        fill_template(txt::kPatternCount, {format_with_commas(expected_count(workspace.groups, pattern))});
+        fill_template(txt::kPatternCount, {format_with_commas(pattern_expected_count(counts, pattern))});
     const std::string pattern_label = fill_template(txt::kPatternLabel, {std::to_string(i + 1)});
     const bool show_remove = pattern.size() != 1;
 
@@ -317,6 +318,37 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
 
 }  // namespace
 
+std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups) {
+    std::vector<std::uint64_t> counts;
+    counts.reserve(groups.size());
+    for (const GroupData& group : groups) counts.push_back(parse_keywords(group.text).size());
+    return counts;
+}
+
+std::uint64_t pattern_expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t product = 1;
+    bool any = false;
+    for (std::size_t g : pattern) {
+        if (g >= keyword_counts.size() || keyword_counts[g] == 0) continue;
+        const std::uint64_t n = keyword_counts[g];
+        product = product > kMax / n ? kMax : product * n;
+        any = true;
+    }
+    return any ? product : 0;
+}
+
+std::uint64_t total_expected_count(const std::vector<std::uint64_t>& keyword_counts,
+                                   const std::vector<Pattern>& patterns) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t total = 0;
+    for (const Pattern& pattern : patterns) {
+        const std::uint64_t n = pattern_expected_count(keyword_counts, pattern);
+        total = total > kMax - n ? kMax : total + n;
+    }
+    return total;
+}
+
 Rgb scale_in_linear_light(Rgb c, float factor) {
     auto scale = [&](std::uint8_t v) { return to_byte(linear_to_srgb(srgb_to_linear(v / 255.0f) * factor) * 255.0f); };
     return {scale(c.r), scale(c.g), scale(c.b)};
@@ -336,16 +368,17 @@ void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) {
     gap_below(kHeaderGap);
 
     const std::vector<std::string> labels = group_labels(workspace.groups);
+    const std::vector<std::uint64_t> counts = keyword_counts(workspace.groups);
     const std::size_t count_at_start = workspace.patterns.size();
     std::optional<std::size_t> pending_pattern_removal;
     for (std::size_t i = 0; i < workspace.patterns.size(); ++i)
-        if (pattern_row(workspace, i, labels, count_at_start > 1, theme)) pending_pattern_removal = i;
+        if (pattern_row(workspace, i, labels, counts, count_at_start > 1, theme)) pending_pattern_removal = i;
     if (pending_pattern_removal)
         workspace.patterns.erase(workspace.patterns.begin() + static_cast<std::ptrdiff_t>(*pending_pattern_removal));
 
     gap_below(kSummaryGap);
     // After the removal, so a deletion shows in this frame's summary.
-    const std::uint64_t total = expected_count(workspace.groups, workspace.patterns);
+    const std::uint64_t total = total_expected_count(counts, workspace.patterns);
     ImGui::Separator();
     label(fill_template(txt::kPatternsSummary,
                         {std::to_string(workspace.patterns.size()), format_with_commas(total)}),
