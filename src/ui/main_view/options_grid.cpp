@@ -50,14 +50,14 @@ constexpr std::array<SeparatorPreset, 5> kPresets = {{
 float row_height() { return std::max(chip_size(txt::kSepSpace).y, field_height()); }
 
 void row_label(std::string_view text, const ThemePalette& theme) {
-    CentredRow row(row_height());
+    MeasuredRow row(row_height());
     ImVec2 size = text_size(text, kRowLabelSize);
     row.place(size.x, size.y);
     label(text, kRowLabelSize, theme.text_secondary);
     row.finish(0.0f);
 }
 
-void placed_label(CentredRow& row, std::string_view text, float size, Rgb rgb, float extra_gap = 0.0f) {
+void placed_label(MeasuredRow& row, std::string_view text, float size, Rgb rgb, float extra_gap = 0.0f) {
     ImVec2 s = text_size(text, size);
     row.place(s.x, s.y, extra_gap);
     label(text, size, rgb);
@@ -65,7 +65,7 @@ void placed_label(CentredRow& row, std::string_view text, float size, Rgb rgb, f
 
 void separator_row(CombinatorApp& app, const ThemePalette& theme) {
     std::string& separator = app.workspace.options.separator;
-    CentredRow row(row_height());
+    MeasuredRow row(row_height());
     for (const SeparatorPreset& preset : kPresets) {
         // Evaluated per chip, so a click shows on the chips drawn after it.
         bool selected = !app.custom_separator_mode && separator == preset.value;
@@ -85,7 +85,7 @@ void separator_row(CombinatorApp& app, const ThemePalette& theme) {
 }
 
 void affix_row(CombinatorApp& app, const ThemePalette& theme) {
-    CentredRow row(row_height());
+    MeasuredRow row(row_height());
     row.place(kAffixFieldWidth, field_height());
     input_text("##prefix", app.workspace.options.prefix, txt::kPrefixHint.data(), kAffixFieldWidth);
     placed_label(row, txt::kSuffixLabel, kRowLabelSize, theme.text_secondary, kAffixGap);
@@ -97,7 +97,7 @@ void affix_row(CombinatorApp& app, const ThemePalette& theme) {
 // A whole-number drag field for a length limit, "{prefix}{value}" inside.
 // Edited through a signed copy so that a typed negative number clamps to 0
 // instead of wrapping around to the upper limit.
-void length_field(CentredRow& row, const char* id, std::size_t& value, std::string_view prefix,
+void length_field(MeasuredRow& row, const char* id, std::size_t& value, std::string_view prefix,
                   std::int64_t limit) {
     const std::string format = std::string(prefix) + "%lld";
     const float width = ImGui::CalcTextSize((std::string(prefix) + std::to_string(limit)).c_str()).x +
@@ -117,7 +117,7 @@ void length_field(CentredRow& row, const char* id, std::size_t& value, std::stri
 
 void options_row(CombinatorApp& app, const ThemePalette& theme) {
     CombineOptions& options = app.workspace.options;
-    CentredRow row(row_height());
+    MeasuredRow row(row_height());
     row.place(chip_size(txt::kDedupChip).x, chip_size(txt::kDedupChip).y);
     if (toggle_chip(txt::kDedupChip, options.dedup_enabled, theme)) options.dedup_enabled = !options.dedup_enabled;
     row.place(chip_size(txt::kSortChip).x, chip_size(txt::kSortChip).y);

@@ -95,7 +95,7 @@ void header(Workspace& workspace, const ThemePalette& theme) {
     const ImVec2 heading = text_size(txt::kPatternsHeading, 14.0f);
     const ImVec2 subtitle = text_size(txt::kPatternsSubtitle, kSubtitleSize);
     const ImVec2 add = button_size(txt::kAddPattern, 11.0f);
-    CentredRow row(std::max({heading.y, subtitle.y, add.y}));
+    MeasuredRow row(std::max({heading.y, subtitle.y, add.y}));
     const float left = ImGui::GetCursorScreenPos().x;
     row.place(heading.x, heading.y);
     section_heading(txt::kPatternsHeading, theme.text_primary);

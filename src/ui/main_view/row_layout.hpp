@@ -10,16 +10,9 @@
 #include <imgui.h>
 
 #include "ui/fonts.hpp"
+#include "ui/main_view/widgets.hpp"
 
 namespace kalvo::ui {
-
-// Size of `text` in the font of `size` points.
-inline ImVec2 text_size(std::string_view text, float size) {
-    push_font(size);
-    ImVec2 s = ImGui::CalcTextSize(text.data(), text.data() + text.size());
-    pop_font();
-    return s;
-}
 
 // Size of a button showing `text` at `size` points with the style's frame padding.
 inline ImVec2 button_size(std::string_view text, float size) {
@@ -33,9 +26,9 @@ inline float field_height() { return ImGui::GetFrameHeight(); }
 
 // Places items left to right on one line of `height` points starting at the
 // current cursor; `finish` moves the cursor below the line.
-class CentredRow {
+class MeasuredRow {
 public:
-    explicit CentredRow(float height)
+    explicit MeasuredRow(float height)
         : origin_(ImGui::GetCursorScreenPos()), x_(origin_.x), height_(height) {}
 
     // Puts the cursor where an item of `item_height` starts, centred, after
