@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
     UsageError usage_error;
     auto options = parse_arguments(argc, argv, usage_error);
     if (!options) {
-        std::fprintf(stderr, "kalvo-combine: %s\n%.*s", usage_error.message.c_str(), static_cast<int>(kUsage.size()),
-                     kUsage.data());
+        std::fprintf(stderr, "kalvo-combine: %s (see kalvo-combine --help)\n", usage_error.message.c_str());
         return 2;
     }
     if (options->help) {
