@@ -258,3 +258,11 @@ TEST(WorkspaceFile, DeepNestingInAnUnknownValueIsReadWithoutTrouble) {
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, one_group());
 }
+
+TEST(WorkspaceFile, ShippedSampleIsInTheProgramsOwnLayout) {
+    auto sample = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "examples" / "sample_workspace.json";
+    std::string bytes = kalvo::test::file_bytes(sample);
+    auto read = read_session_state(bytes);
+    ASSERT_TRUE(read) << sample;
+    EXPECT_EQ(write_session_state(*read), bytes);
+}
