@@ -1,8 +1,9 @@
 // Data folder on Windows: inside the user's roaming application-data folder.
 #ifdef _WIN32
 
-#include <shlobj.h>
 #include <windows.h>
+// after windows.h
+#include <shlobj.h>
 
 #include <system_error>
 

@@ -202,7 +202,8 @@ std::string quoted(std::string_view text) {
 std::optional<float> to_float(const Value& number) {
     switch (number.kind) {
         case Value::Kind::Unsigned: return static_cast<float>(number.unsigned_value);
-        case Value::Kind::Negative: return static_cast<float>(number.negative_value);
+        case Value::Kind::Negative:  // "-0" arrives as integer 0 but means negative zero
+            return number.negative_value == 0 ? -0.0f : static_cast<float>(number.negative_value);
         case Value::Kind::Float: break;
         default: return std::nullopt;
     }
