@@ -266,3 +266,13 @@ TEST(WorkspaceFile, ShippedSampleIsInTheProgramsOwnLayout) {
     ASSERT_TRUE(read) << sample;
     EXPECT_EQ(write_session_state(*read), bytes);
 }
+
+TEST(SessionWriter, BytesThatAreNotUtf8BecomeReplacementCharactersNotAnUnreadableFile) {
+    SessionState s = one_group();
+    s.groups[0].text = "a\xFF" "b";
+    std::string text = write_session_state(s);
+    EXPECT_NE(text.find("\"a\xEF\xBF\xBD" "b\""), std::string::npos) << text;
+    auto back = read_session_state(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->groups[0].text, "a\xEF\xBF\xBD" "b");
+}

@@ -101,8 +101,6 @@ private:
     std::string key_;
 };
 
-constexpr char kHex[] = "0123456789abcdef";
-
 // Length of the valid UTF-8 sequence at s[i], or 0.
 std::size_t utf8_length(std::string_view s, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
@@ -156,40 +154,10 @@ std::optional<Value> parse(std::string_view text) {
 }
 
 void append_quoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            std::size_t n = utf8_length(text, i);
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, n));
-                i += n;
-            }
-            continue;
-        }
-        ++i;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
+    // nlohmann's own escaping with raw UTF-8 kept (ensure_ascii off): only
+    // quotation mark, backslash and control characters are escaped.
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', /*ensure_ascii=*/false,
+                                                  nlohmann::json::error_handler_t::replace);
 }
 
 std::string quoted(std::string_view text) {
