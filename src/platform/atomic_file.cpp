@@ -55,6 +55,21 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
 std::string error_description(const std::error_code& error) { return error.message(); }
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(resolve_target(target)) {
+#ifndef _WIN32
+    // A device or pipe (/dev/null, a FIFO) cannot be replaced by renaming
+    // a file over it, and must not be: it is written in place instead.
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = last_errno();
+            return;
+        }
+        open_ = true;
+        in_place_ = true;
+        return;
+    }
+#endif
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp_ = temp_path_for(target_);
 #ifdef _WIN32
@@ -161,10 +176,15 @@ bool AtomicFileWriter::commit() {
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
     if (!error_) temp_exists_ = false;
 #else
-    if (!error_ && ::fsync(fd_) != 0) error_ = last_errno();
+    if (!error_ && !in_place_ && ::fsync(fd_) != 0) error_ = last_errno();
     if (::close(fd_) != 0 && !error_) error_ = last_errno();
     fd_ = -1;
     open_ = false;
+    if (in_place_) {
+        if (error_) return false;
+        committed_ = true;
+        return true;
+    }
     if (!error_ && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = last_errno();
     if (!error_) {
         temp_exists_ = false;

@@ -2,6 +2,7 @@
 // a temporary file in the same folder, which is flushed to disk and then
 // renamed over the target. A crash, a full disk or a refused write leaves
 // the previous file whole; a failed write removes the temporary file.
+// Targets that are not regular files (devices, pipes) are written in place.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,7 @@ private:
     bool open_ = false;           // the temporary file is open for writing
     bool temp_exists_ = false;    // we created it and it is not yet renamed
     bool committed_ = false;
+    bool in_place_ = false;       // target is a device or pipe: written directly
 #ifdef _WIN32
     void* handle_ = nullptr;      // HANDLE
 #else

@@ -36,16 +36,18 @@ TEST(DataFolder, EnvironmentRules) {
         std::optional<std::string> home;
         std::string expected;
     };
+    // Without HOME the password database decides; without an entry there,
+    // the current folder.
     const std::string passwd_home = password_home();
-    ASSERT_FALSE(passwd_home.empty());
+    const std::string no_home = passwd_home.empty() ? "./KalvoKeywordCombinator"
+                                                    : passwd_home + "/.config/KalvoKeywordCombinator";
     const Case cases[] = {
         {"absolute XDG_CONFIG_HOME", "/x/cfg", "/h", "/x/cfg/KalvoKeywordCombinator"},
         {"XDG_CONFIG_HOME unset", std::nullopt, "/h", "/h/.config/KalvoKeywordCombinator"},
         {"XDG_CONFIG_HOME empty", "", "/h", "/h/.config/KalvoKeywordCombinator"},
         {"XDG_CONFIG_HOME relative", "cfg", "/h", "/h/.config/KalvoKeywordCombinator"},
-        {"no HOME: password database", std::nullopt, std::nullopt,
-         passwd_home + "/.config/KalvoKeywordCombinator"},
-        {"empty HOME: password database", std::nullopt, "", passwd_home + "/.config/KalvoKeywordCombinator"},
+        {"no HOME: password database", std::nullopt, std::nullopt, no_home},
+        {"empty HOME: password database", std::nullopt, "", no_home},
     };
     for (const auto& c : cases) {
         EnvVar xdg("XDG_CONFIG_HOME", c.xdg);

@@ -2,7 +2,9 @@
 // their outcomes, including the atomic replace keeping an old file whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -189,4 +191,21 @@ TEST(AtomicFile, AbortedWriteRemovesItsTemporaryFile) {
     }
     EXPECT_EQ(kalvo::test::file_bytes(dir / "a.json"), "keep");
     EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"a.json"});
+}
+
+TEST(AtomicFile, PipesAndDevicesAreWrittenInPlaceNotReplaced) {
+    // A FIFO stands in for /dev/null and friends, which a faulty rename
+    // would replace for the whole machine.
+    kalvo::test::TempDir dir;
+    auto fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(kalvo::write_file_atomically(fifo, "through"));
+    char buffer[16] = {};
+    EXPECT_EQ(read(reader, buffer, sizeof buffer), 7);
+    close(reader);
+    EXPECT_EQ(std::string(buffer), "through");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"pipe"});
 }
