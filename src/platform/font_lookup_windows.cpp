@@ -1,0 +1,27 @@
+// Font lookup on Windows: the fonts every Windows 10/11 installation ships
+// in its fonts folder (Malgun Gothic for Korean).
+#ifdef _WIN32
+#include <filesystem>
+
+#include "platform/font_lookup.hpp"
+
+namespace kalvo {
+
+std::optional<FontFace> find_font(FontRole role) {
+    const char* path = nullptr;
+    switch (role) {
+        case FontRole::KoreanUi: path = "C:\\Windows\\Fonts\\malgun.ttf"; break;
+        case FontRole::Monospace: path = "C:\\Windows\\Fonts\\consola.ttf"; break;
+        case FontRole::Symbols: path = "C:\\Windows\\Fonts\\seguisym.ttf"; break;
+        case FontRole::EmojiSymbols: path = "C:\\Windows\\Fonts\\seguisym.ttf"; break;
+    }
+    std::error_code error;
+    if (path == nullptr || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    return FontFace{path, 0};
+}
+
+// Without fontconfig the files are trusted to be what their names say.
+bool font_covers(const FontFace&, std::span<const char32_t>) { return true; }
+
+}  // namespace kalvo
+#endif
