@@ -5,9 +5,18 @@
 // would delay the first frame by seconds).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <imgui.h>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace kalvo {
 struct CombinatorApp;
@@ -15,10 +24,21 @@ struct CombinatorApp;
 
 namespace kalvo::ui {
 
+// Text sizes in points the program draws at; the body size is 13.
+inline constexpr std::array<float, 7> kFontSizes = {9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 16.0f};
+inline constexpr float kBodyFontSize = 13.0f;
+
 class FontLibrary {
 public:
+    FontLibrary() = default;
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
     // Finds the fonts (Korean UI font, symbol fallback, emoji glyphs) and
     // builds the first atlas into io.Fonts. Missing fonts: the default font.
+    // Registers itself with the current ImGui context so text fields can
+    // find the glyphs of characters above U+FFFF.
     void initialise(ImGuiIO& io);
     // Characters that must be drawable from the next rebuild on.
     void note_text(std::string_view utf8);
@@ -27,9 +47,48 @@ public:
     // Between frames: rebuilds io.Fonts if noted characters are missing.
     // True when the atlas texture changed and must be uploaded again.
     bool rebuild_if_needed(ImGuiIO& io);
+
+    bool has_korean_font() const { return korean_.has_value(); }
+    bool needs_rebuild() const { return dirty_; }
+    int build_count() const { return build_count_; }
+    double last_build_ms() const { return last_build_ms_; }  // wall time of the last atlas build
+    // The code point (private use) at which the atlas keeps a glyph for `c`
+    // (above U+FFFF), or 0 when no font has one.
+    ImWchar glyph_code_for(char32_t c) const;
+
+    // The library registered with the current ImGui context, or null.
+    static const FontLibrary* of_current_context();
+
+private:
+    struct FontBytes {
+        std::vector<unsigned char> bytes;  // kept: the atlas borrows them at every rebuild
+        int index = 0;
+    };
+    void build(ImGuiIO& io);
+    void note_astral(char32_t c);
+    void want(char32_t c);
+
+    std::optional<FontBytes> korean_, mono_, symbols_, emoji_;
+    FT_LibraryRec_* freetype_ = nullptr;
+    FT_FaceRec_* emoji_face_ = nullptr;  // rasterises glyphs above U+FFFF
+    std::vector<std::uint64_t> wanted_ = std::vector<std::uint64_t>(65536 / 64, 0);  // BMP characters to bake
+    bool dirty_ = true;
+    std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
+    std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
+    ImVector<ImWchar> ranges_;                        // glyph ranges the atlas points into
+    ImGuiContext* context_ = nullptr;
+    ImGuiID hook_id_ = 0;
+    int build_count_ = 0;
+    double last_build_ms_ = 0.0;
 };
 
-// Pushes the regular (proportional) font at `size` points. Pair with pop_font().
+// Program text on its way to ImGui: the button emoji 📋 💾 📂 (above
+// U+FFFF, which 16-bit ImGui cannot draw) become the private-use code
+// points of their glyphs in the atlas. Every other byte passes unchanged.
+std::string display_text(std::string_view utf8);
+
+// Pushes the regular (proportional) font at `size` points (the nearest
+// baked size). Pair with pop_font().
 void push_font(float size);
 // Pushes the monospace font at the body size. Pair with pop_font().
 void push_mono_font();

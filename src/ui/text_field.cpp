@@ -1,24 +1,140 @@
-// Placeholder text fields: plain ImGui fields (no protection yet).
+// Text fields that never alter the user's text. ImGui 1.86 with 16-bit
+// ImWchar turns every character above U+FFFF and every malformed byte into
+// U+FFFD the moment a field is activated, and writes that back on the first
+// edit. Around each widget call such units are replaced by private-use
+// stand-ins absent from the text (ui/text/field_mapping), and replaced back
+// after an edit. While a field is active its mapping is kept in the
+// window's state storage: ImGui edits its own copy of the buffer (and keeps
+// an undo history of it), so the stand-ins must not change until it lets go.
 #include "ui/text_field.hpp"
 
+#include <vector>
+
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "ui/fonts.hpp"
+#include "ui/ime.hpp"
+#include "ui/text/field_mapping.hpp"
 #include "ui/widget_log.hpp"
 
 namespace kalvo::ui {
+namespace {
+
+ImGuiID storage_key(ImGuiID field, const char* what, int i) {
+    ImGuiID seed = ImHashStr(what, 0, field);
+    return ImHashData(&i, sizeof i, seed);
+}
+
+text::FieldMapping load_mapping(ImGuiStorage& storage, ImGuiID field) {
+    text::FieldMapping mapping;
+    int count = storage.GetInt(storage_key(field, "kalvo.map.count", 0), 0);
+    for (int i = 0; i < count; ++i)
+        mapping.entries.push_back({static_cast<char32_t>(storage.GetInt(storage_key(field, "kalvo.map.unit", i))),
+                                   static_cast<char16_t>(storage.GetInt(storage_key(field, "kalvo.map.pua", i)))});
+    return mapping;
+}
+
+void store_mapping(ImGuiStorage& storage, ImGuiID field, const text::FieldMapping& mapping) {
+    int count = static_cast<int>(mapping.entries.size());
+    storage.SetInt(storage_key(field, "kalvo.map.count", 0), count);
+    for (int i = 0; i < count; ++i) {
+        storage.SetInt(storage_key(field, "kalvo.map.unit", i), static_cast<int>(mapping.entries[i].unit));
+        storage.SetInt(storage_key(field, "kalvo.map.pua", i), static_cast<int>(mapping.entries[i].stand_in));
+    }
+}
+
+// Shows each stand-in with the glyph of the character it stands for, when
+// the atlas has one, for the duration of one widget call.
+class GlyphAliases {
+public:
+    GlyphAliases(ImFont* font, const text::FieldMapping& mapping) : font_(font) {
+        const FontLibrary* library = FontLibrary::of_current_context();
+        if (library == nullptr || font_ == nullptr) return;
+        for (const text::FieldMapping::Entry& e : mapping.entries) {
+            ImWchar source = e.unit < text::kRawByte ? library->glyph_code_for(e.unit) : 0;
+            if (source == 0 || source >= font_->IndexLookup.Size || font_->IndexLookup[source] == (ImWchar)-1)
+                continue;
+            if (e.stand_in >= font_->IndexLookup.Size) font_->GrowIndex(e.stand_in + 1);
+            saved_.push_back({e.stand_in, font_->IndexLookup[e.stand_in], font_->IndexAdvanceX[e.stand_in]});
+            font_->IndexLookup[e.stand_in] = font_->IndexLookup[source];
+            font_->IndexAdvanceX[e.stand_in] = font_->IndexAdvanceX[source];
+        }
+    }
+    ~GlyphAliases() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            font_->IndexLookup[it->code] = it->lookup;
+            font_->IndexAdvanceX[it->code] = it->advance;
+        }
+    }
+    GlyphAliases(const GlyphAliases&) = delete;
+    GlyphAliases& operator=(const GlyphAliases&) = delete;
+
+private:
+    struct Saved {
+        ImWchar code;
+        ImWchar lookup;
+        float advance;
+    };
+    ImFont* font_;
+    std::vector<Saved> saved_;
+};
+
+// Runs `widget` on a field-safe copy of `text` and writes edits back.
+template <typename Widget>
+bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
+    ImGuiID field = ImGui::GetID(id);
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    bool was_active = ImGui::GetActiveID() == field;
+    text::FieldMapping mapping = was_active ? load_mapping(storage, field) : text::FieldMapping{};
+    std::size_t known = mapping.entries.size();
+    text::extend_mapping(mapping, text);
+    if (mapping.empty()) return widget(text, flags);
+
+    // The private-use area ran out: the field may show but never edit.
+    if (!mapping.complete) flags |= ImGuiInputTextFlags_ReadOnly;
+    std::string buffer = text::to_field(text, mapping);
+    bool changed = false;
+    {
+        GlyphAliases aliases(ImGui::GetFont(), mapping);
+        changed = widget(buffer, flags);
+    }
+    if (ImGui::IsItemActive() && (!was_active || mapping.entries.size() != known))
+        store_mapping(storage, field, mapping);
+    if (changed) text = text::from_field(buffer, mapping);
+    return changed;
+}
+
+}  // namespace
 
 bool input_text(const char* id, std::string& text, const char* hint, float width, ImGuiInputTextFlags flags) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
-    bool changed = hint ? ImGui::InputTextWithHint(id, hint, &text, flags) : ImGui::InputText(id, &text, flags);
+    bool changed = guarded(id, text, flags, [&](std::string& buffer, ImGuiInputTextFlags f) {
+        return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f) : ImGui::InputText(id, &buffer, f);
+    });
+    remember_active_field_font();
     log_last_item(id);
     return changed;
 }
 
 bool input_text_multiline(const char* id, std::string& text, ImVec2 size, const char* hint,
                           ImGuiInputTextFlags flags) {
-    bool changed = ImGui::InputTextMultiline(id, &text, size, flags);
+    bool changed = guarded(id, text, flags, [&](std::string& buffer, ImGuiInputTextFlags f) {
+        return ImGui::InputTextMultiline(id, &buffer, size, f);
+    });
+    remember_active_field_font();
     log_last_item(id);
-    (void)hint;
+    // ImGui 1.86's multi-line field has no hint: drawn here over the empty,
+    // inactive field, as its single-line hint would be.
+    if (hint != nullptr && text.empty() && !ImGui::IsItemActive()) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        draw->PushClipRect(min, max, true);
+        draw->AddText(ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
+                      ImGui::GetColorU32(ImGuiCol_TextDisabled), hint);
+        draw->PopClipRect();
+    }
     return changed;
 }
 
