@@ -29,7 +29,10 @@ bool charset_covers(FcCharSet* set, std::span<const char32_t> chars) {
 }  // namespace
 
 std::optional<FontFace> find_font(FontRole role) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // FcInit loads the system configuration once per process; the later
+    // look-ups reuse it (loading it costs tens of milliseconds each time).
+    if (FcInit() == FcFalse) return std::nullopt;
+    FcConfig* config = FcConfigReference(nullptr);
     if (config == nullptr) return std::nullopt;
     std::optional<FontFace> found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(role_pattern(role)));

@@ -89,7 +89,7 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     text::FieldMapping mapping = was_active ? load_mapping(storage, field) : text::FieldMapping{};
     std::size_t known = mapping.entries.size();
     text::extend_mapping(mapping, text);
-    if (mapping.empty()) return widget(text, flags);
+    if (mapping.empty() && mapping.complete) return widget(text, flags);
 
     // The private-use area ran out: the field may show but never edit.
     if (!mapping.complete) flags |= ImGuiInputTextFlags_ReadOnly;
