@@ -37,4 +37,28 @@ bool font_covers(const FontFace& face, std::span<const char32_t> chars);
 // The whole file, or none when it cannot be read.
 std::optional<std::vector<unsigned char>> read_font_file(const std::string& path);
 
+// A font file's bytes for as long as this object lives: mapped read-only
+// where the platform allows (a font renderer then touches only the pages it
+// needs of a multi-megabyte CJK font), else read whole. Move-only.
+class FontFileBytes {
+public:
+    // None when the file cannot be opened or is empty.
+    static std::optional<FontFileBytes> open(const std::string& path);
+    FontFileBytes(FontFileBytes&& other) noexcept;
+    FontFileBytes& operator=(FontFileBytes&& other) noexcept;
+    FontFileBytes(const FontFileBytes&) = delete;
+    FontFileBytes& operator=(const FontFileBytes&) = delete;
+    ~FontFileBytes();
+
+    const unsigned char* data() const { return mapped_ != nullptr ? mapped_ : read_.data(); }
+    std::size_t size() const { return mapped_ != nullptr ? mapped_size_ : read_.size(); }
+
+private:
+    FontFileBytes() = default;
+    void release();
+    const unsigned char* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+    std::vector<unsigned char> read_;
+};
+
 }  // namespace kalvo

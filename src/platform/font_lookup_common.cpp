@@ -30,13 +30,14 @@ std::optional<std::vector<unsigned char>> read_font_file(const std::string& path
     // here, and iostreams would report it by throwing.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0) return std::nullopt;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return std::nullopt;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(file) != 0;
+    // One read into a buffer of the final size: megabytes of CJK outlines
+    // read in small pieces into a growing buffer cost over 100 ms here.
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    bool failed = std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size();
     std::fclose(file);
     if (failed || bytes.empty()) return std::nullopt;
     return bytes;

@@ -3,7 +3,13 @@
 // "sans-serif:lang=ko" may still be a Latin font when no Korean font is
 // installed).
 #ifndef _WIN32
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 #include "platform/font_lookup.hpp"
 
@@ -26,6 +32,21 @@ bool charset_covers(FcCharSet* set, std::span<const char32_t> chars) {
     return true;
 }
 
+// The font's file when it is an outline font ImGui can read and has every
+// character of `needed`.
+std::optional<FontFace> covering_face(FcPattern* font, std::span<const char32_t> needed) {
+    FcChar8* file = nullptr;
+    FcCharSet* charset = nullptr;
+    int index = 0;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return std::nullopt;
+    if (!charset_covers(charset, needed)) return std::nullopt;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    std::string path(reinterpret_cast<const char*>(file));
+    if (!path.ends_with(".ttf") && !path.ends_with(".ttc") && !path.ends_with(".otf")) return std::nullopt;
+    return FontFace{std::move(path), index};
+}
+
 }  // namespace
 
 std::optional<FontFace> find_font(FontRole role) {
@@ -40,30 +61,64 @@ std::optional<FontFace> find_font(FontRole role) {
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        // Sorted candidates, best first: the first that covers the role's
-        // characters wins, so a Latin fallback never passes for a Korean font.
-        FcFontSet* candidates = FcFontSort(config, pattern, FcFalse, nullptr, &result);
         std::span<const char32_t> needed = required_characters(role);
-        for (int i = 0; candidates != nullptr && i < candidates->nfont && !found; ++i) {
-            FcPattern* font = candidates->fonts[i];
-            FcChar8* file = nullptr;
-            FcCharSet* charset = nullptr;
-            int index = 0;
-            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-            if (!charset_covers(charset, needed)) continue;
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            std::string path(reinterpret_cast<const char*>(file));
-            // FreeType and ImGui read TrueType/OpenType outlines only.
-            if (!path.ends_with(".ttf") && !path.ends_with(".ttc") && !path.ends_with(".otf")) continue;
-            found = FontFace{std::move(path), index};
+        // The best match usually covers the role's characters; otherwise the
+        // sorted candidates are tried, best first, so a Latin fallback never
+        // passes for a Korean font. Sorting every installed font is the slow
+        // path, taken only when the best match falls short.
+        FcPattern* best = FcFontMatch(config, pattern, &result);
+        if (best != nullptr) {
+            found = covering_face(best, needed);
+            FcPatternDestroy(best);
         }
+        FcFontSet* candidates = found ? nullptr : FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; candidates != nullptr && i < candidates->nfont && !found; ++i)
+            found = covering_face(candidates->fonts[i], needed);
         if (candidates != nullptr) FcFontSetDestroy(candidates);
         FcPatternDestroy(pattern);
     }
     FcConfigDestroy(config);
     return found;
 }
+
+std::optional<FontFileBytes> FontFileBytes::open(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return std::nullopt;
+    FontFileBytes bytes;
+    bytes.mapped_ = static_cast<const unsigned char*>(mapped);
+    bytes.mapped_size_ = static_cast<std::size_t>(info.st_size);
+    return bytes;
+}
+
+void FontFileBytes::release() {
+    if (mapped_ != nullptr) ::munmap(const_cast<unsigned char*>(mapped_), mapped_size_);
+    mapped_ = nullptr;
+    mapped_size_ = 0;
+    read_.clear();
+}
+
+FontFileBytes::FontFileBytes(FontFileBytes&& other) noexcept
+    : mapped_(std::exchange(other.mapped_, nullptr)),
+      mapped_size_(std::exchange(other.mapped_size_, 0)),
+      read_(std::move(other.read_)) {}
+
+FontFileBytes& FontFileBytes::operator=(FontFileBytes&& other) noexcept {
+    if (this != &other) {
+        release();
+        mapped_ = std::exchange(other.mapped_, nullptr);
+        mapped_size_ = std::exchange(other.mapped_size_, 0);
+        read_ = std::move(other.read_);
+    }
+    return *this;
+}
+
+FontFileBytes::~FontFileBytes() { release(); }
 
 bool font_covers(const FontFace& face, std::span<const char32_t> chars) {
     int count = 0;

@@ -2,6 +2,7 @@
 // in its fonts folder (Malgun Gothic for Korean).
 #ifdef _WIN32
 #include <filesystem>
+#include <utility>
 
 #include "platform/font_lookup.hpp"
 
@@ -19,6 +20,26 @@ std::optional<FontFace> find_font(FontRole role) {
     if (path == nullptr || !std::filesystem::is_regular_file(path, error)) return std::nullopt;
     return FontFace{path, 0};
 }
+
+// Read whole: the fonts are read once at start-up.
+std::optional<FontFileBytes> FontFileBytes::open(const std::string& path) {
+    std::optional<std::vector<unsigned char>> read = read_font_file(path);
+    if (!read) return std::nullopt;
+    FontFileBytes bytes;
+    bytes.read_ = std::move(*read);
+    return bytes;
+}
+
+void FontFileBytes::release() { read_.clear(); }
+
+FontFileBytes::FontFileBytes(FontFileBytes&& other) noexcept : read_(std::move(other.read_)) {}
+
+FontFileBytes& FontFileBytes::operator=(FontFileBytes&& other) noexcept {
+    read_ = std::move(other.read_);
+    return *this;
+}
+
+FontFileBytes::~FontFileBytes() { release(); }
 
 // Without fontconfig the files are trusted to be what their names say.
 bool font_covers(const FontFace&, std::span<const char32_t>) { return true; }

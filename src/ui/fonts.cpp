@@ -37,11 +37,13 @@ constexpr ImGuiID kHookOwner = 0x6B616C76;
 constexpr const char* kUiFontPrefix = "kalvo-ui-";
 constexpr const char* kMonoFontName = "kalvo-mono";
 
-std::optional<std::vector<unsigned char>> load(FontRole role, int& index) {
+template <typename File>
+std::optional<File> load(FontRole role) {
     std::optional<FontFace> face = find_font(role);
     if (!face) return std::nullopt;
-    index = face->index;
-    return read_font_file(face->path);
+    std::optional<FontFileBytes> bytes = FontFileBytes::open(face->path);
+    if (!bytes) return std::nullopt;
+    return File{std::move(*bytes), face->index};
 }
 
 bool name_starts(const ImFont* font, const char* prefix) {
@@ -85,11 +87,10 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::initialise(ImGuiIO& io) {
-    int index = 0;
-    if (auto bytes = load(FontRole::KoreanUi, index)) korean_ = FontBytes{std::move(*bytes), index};
-    if (auto bytes = load(FontRole::Monospace, index)) mono_ = FontBytes{std::move(*bytes), index};
-    if (auto bytes = load(FontRole::Symbols, index)) symbols_ = FontBytes{std::move(*bytes), index};
-    if (auto bytes = load(FontRole::EmojiSymbols, index)) emoji_ = FontBytes{std::move(*bytes), index};
+    korean_ = load<FontFile>(FontRole::KoreanUi);
+    mono_ = load<FontFile>(FontRole::Monospace);
+    symbols_ = load<FontFile>(FontRole::Symbols);
+    emoji_ = load<FontFile>(FontRole::EmojiSymbols);
     if (emoji_ && FT_Init_FreeType(&freetype_) == 0 &&
         FT_New_Memory_Face(freetype_, emoji_->bytes.data(), static_cast<FT_Long>(emoji_->bytes.size()), emoji_->index,
                            &emoji_face_) != 0)
@@ -206,14 +207,17 @@ void FontLibrary::build(ImGuiIO& io) {
     ranges_.clear();
     ranges.BuildRanges(&ranges_);
 
-    auto add = [&](FontBytes& font, float size, const char* name, bool merge) {
+    // Added as owned, or ImGui would copy the whole file for every size
+    // (most of a rebuild's time); ownership is withdrawn right after, so
+    // the atlas never frees the library's mapping.
+    auto add = [&](const FontFile& font, float size, const char* name, bool merge) {
         ImFontConfig config;
-        config.FontDataOwnedByAtlas = false;
+        config.FontDataOwnedByAtlas = true;
         config.FontNo = font.index;
         config.MergeMode = merge;
         std::snprintf(config.Name, sizeof config.Name, "%s", name);
-        return atlas->AddFontFromMemoryTTF(font.bytes.data(), static_cast<int>(font.bytes.size()), size, &config,
-                                           ranges_.Data);
+        return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.bytes.data()),
+                                           static_cast<int>(font.bytes.size()), size, &config, ranges_.Data);
     };
 
     ImFont* body = nullptr;
@@ -237,6 +241,9 @@ void FontLibrary::build(ImGuiIO& io) {
         if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true);
         if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true);
     }
+    for (ImFontConfig& config : atlas->ConfigData)
+        for (const auto* file : {&korean_, &mono_, &symbols_})
+            if (*file && config.FontData == (*file)->bytes.data()) config.FontDataOwnedByAtlas = false;
 
     std::vector<PendingGlyph> glyphs;
     if (emoji_face_ != nullptr) {

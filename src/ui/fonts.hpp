@@ -15,6 +15,8 @@
 
 #include <imgui.h>
 
+#include "platform/font_lookup.hpp"
+
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
@@ -60,15 +62,18 @@ public:
     static const FontLibrary* of_current_context();
 
 private:
-    struct FontBytes {
-        std::vector<unsigned char> bytes;  // kept: the atlas borrows them at every rebuild
-        int index = 0;
+    // The atlas reads the files at every rebuild but never owns them: the
+    // library keeps them mapped for its lifetime, so the atlas must not be
+    // rebuilt by anyone else once the library is gone.
+    struct FontFile {
+        FontFileBytes bytes;
+        int index = 0;  // face in a collection
     };
     void build(ImGuiIO& io);
     void note_astral(char32_t c);
     void want(char32_t c);
 
-    std::optional<FontBytes> korean_, mono_, symbols_, emoji_;
+    std::optional<FontFile> korean_, mono_, symbols_, emoji_;
     FT_LibraryRec_* freetype_ = nullptr;
     FT_FaceRec_* emoji_face_ = nullptr;  // rasterises glyphs above U+FFFF
     std::vector<std::uint64_t> wanted_ = std::vector<std::uint64_t>(65536 / 64, 0);  // BMP characters to bake
