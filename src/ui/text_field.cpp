@@ -80,6 +80,51 @@ private:
     std::vector<Saved> saved_;
 };
 
+// While the widget runs, the clipboard sees the user's characters, not the
+// stand-ins: a copy maps them back, and a paste maps what ImGui cannot hold
+// (an emoji copied from elsewhere) to new stand-ins instead of U+FFFD.
+class ClipboardBridge {
+public:
+    ClipboardBridge(text::FieldMapping& mapping, const std::string& text)
+        : io_(ImGui::GetIO()), get_(io_.GetClipboardTextFn), set_(io_.SetClipboardTextFn),
+          user_(io_.ClipboardUserData), mapping_(mapping), text_(text) {
+        io_.ClipboardUserData = this;
+        io_.GetClipboardTextFn = [](void* self) { return static_cast<ClipboardBridge*>(self)->paste(); };
+        io_.SetClipboardTextFn = [](void* self, const char* copied) {
+            static_cast<ClipboardBridge*>(self)->copy(copied);
+        };
+    }
+    ~ClipboardBridge() {
+        io_.GetClipboardTextFn = get_;
+        io_.SetClipboardTextFn = set_;
+        io_.ClipboardUserData = user_;
+    }
+    ClipboardBridge(const ClipboardBridge&) = delete;
+    ClipboardBridge& operator=(const ClipboardBridge&) = delete;
+
+private:
+    const char* paste() {
+        const char* raw = get_ != nullptr ? get_(user_) : nullptr;
+        if (raw == nullptr || !mapping_.complete) return raw;
+        // New stand-ins must avoid the private-use characters of the field's
+        // text as well as those of the pasted text.
+        text::extend_mapping(mapping_, text_ + raw);
+        pasted_ = text::to_field(raw, mapping_);
+        return pasted_.c_str();
+    }
+    void copy(const char* copied) {
+        if (set_ != nullptr) set_(user_, text::from_field(copied, mapping_).c_str());
+    }
+
+    ImGuiIO& io_;
+    const char* (*get_)(void*);
+    void (*set_)(void*, const char*);
+    void* user_;
+    text::FieldMapping& mapping_;
+    const std::string& text_;
+    std::string pasted_;  // must outlive ImGui's use of the returned text
+};
+
 // Runs `widget` on a field-safe copy of `text` and writes edits back.
 template <typename Widget>
 bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
@@ -89,7 +134,9 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     text::FieldMapping mapping = was_active ? load_mapping(storage, field) : text::FieldMapping{};
     std::size_t known = mapping.entries.size();
     text::extend_mapping(mapping, text);
-    if (mapping.empty() && mapping.complete) return widget(text, flags);
+    // Plain text in an inactive field needs no mapping; an active one may
+    // still receive a paste that does.
+    if (!was_active && mapping.empty() && mapping.complete) return widget(text, flags);
 
     // The private-use area ran out: the field may show but never edit.
     if (!mapping.complete) flags |= ImGuiInputTextFlags_ReadOnly;
@@ -97,6 +144,7 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     bool changed = false;
     {
         GlyphAliases aliases(ImGui::GetFont(), mapping);
+        ClipboardBridge clipboard(mapping, text);
         changed = widget(buffer, flags);
     }
     if (ImGui::IsItemActive() && (!was_active || mapping.entries.size() != known))

@@ -106,6 +106,24 @@ TEST_P(FieldRoundTrip, StandInsStayFixedWhileTheFieldIsActive) {
     EXPECT_EQ(text, "😀𠀀");
 }
 
+TEST_P(FieldRoundTrip, ClipboardCarriesTheUsersCharacters) {
+    text = "a😀b\xFF";
+    other = "x";
+    draw();
+    ui.click("##field");
+    ui.press_key(ImGuiKey_A, true);
+    ui.press_key(ImGuiKey_C, true);
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "a😀b\xFF");
+
+    ImGui::SetClipboardText("𠀀z");  // copied from another program
+    ui.click("##other");
+    ui.press_key(ImGuiKey_End);
+    ui.press_key(ImGuiKey_V, true);
+    ui.click("##field");
+    EXPECT_EQ(other, "x𠀀z");
+    EXPECT_EQ(text, "a😀b\xFF");
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, FieldRoundTrip, ::testing::Values(FieldCase{false}, FieldCase{true}),
                          [](const auto& info) { return info.param.multiline ? "Multiline" : "SingleLine"; });
 
