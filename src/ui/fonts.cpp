@@ -290,13 +290,27 @@ void FontLibrary::build(ImGuiIO& io) {
 
 std::string display_text(std::string_view utf8) {
     if (utf8.find('\xF0') == std::string_view::npos) return std::string(utf8);
+    const FontLibrary* library = nullptr;
+    bool library_looked_up = false;
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         text::Decoded d = text::decode_utf8(utf8, at);
+        char32_t shown = 0;
         const char32_t* emoji = std::find(std::begin(kButtonEmoji), std::end(kButtonEmoji), d.code);
-        if (d.valid && emoji != std::end(kButtonEmoji))
-            text::append_utf8(out, kAstralTop - static_cast<char32_t>(emoji - std::begin(kButtonEmoji)));
+        if (d.valid && emoji != std::end(kButtonEmoji)) {
+            shown = kAstralTop - static_cast<char32_t>(emoji - std::begin(kButtonEmoji));
+        } else if (d.valid && d.code > 0xFFFF) {
+            // Other characters above U+FFFF (user text shown in labels) are
+            // drawable only where the library rasterised them.
+            if (!library_looked_up) {
+                library = FontLibrary::of_current_context();
+                library_looked_up = true;
+            }
+            if (library != nullptr) shown = library->glyph_code_for(d.code);
+        }
+        if (shown != 0)
+            text::append_utf8(out, shown);
         else
             out.append(utf8.substr(at, d.size));
         at += d.size;

@@ -87,9 +87,11 @@ private:
     double last_build_ms_ = 0.0;
 };
 
-// Program text on its way to ImGui: the button emoji 📋 💾 📂 (above
+// Text on its way to a label or button: the button emoji 📋 💾 📂 (above
 // U+FFFF, which 16-bit ImGui cannot draw) become the private-use code
-// points of their glyphs in the atlas. Every other byte passes unchanged.
+// points of their glyphs in the atlas, and so does any other character
+// above U+FFFF the current context's FontLibrary has a glyph for. Every
+// other byte passes unchanged. For display only: never store the result.
 std::string display_text(std::string_view utf8);
 
 // Pushes the regular (proportional) font at `size` points (the nearest

@@ -100,6 +100,16 @@ TEST_F(FontFixture, AstralCharactersGetGlyphsWhenTheSymbolFontHasThem) {
     }
 }
 
+TEST_F(FontFixture, DisplayTextShowsNotedAstralCharactersThroughTheirGlyphs) {
+    EXPECT_EQ(ui::display_text("a😀"), "a😀") << "not noted yet: no glyph to show";
+    fonts.note_text("😀");
+    fonts.rebuild_if_needed(ui.io());
+    std::string expected = "a";
+    ui::text::append_utf8(expected, fonts.glyph_code_for(U'😀'));
+    EXPECT_EQ(ui::display_text("a😀"), expected);
+    EXPECT_EQ(ui::display_text("📋"), "\uF8FE");
+}
+
 TEST_F(FontFixture, PushFontPicksTheNearestBakedSize) {
     struct Case {
         float asked, got;
