@@ -100,7 +100,10 @@ void FontLibrary::initialise(ImGuiIO& io) {
     want(U'…');       // ImGui's ellipsis for clipped labels
     want(U'\uFFFD');  // fallback glyph
     for (std::string_view t : text::kAllUiTexts) note_text(t);
-    for (char32_t c : kButtonEmoji) note_astral(c);
+    // The button emoji keep their fixed slots even where no font has them,
+    // so display_text's fixed code points always name the right glyph.
+    for (char32_t c : kButtonEmoji)
+        if (astral_code_.emplace(c, static_cast<ImWchar>(kAstralTop - astral_.size())).second) astral_.push_back(c);
 
     ImGuiContext* context = ImGui::GetCurrentContext();
     if (context != nullptr && context_ == nullptr) {
@@ -250,6 +253,7 @@ void FontLibrary::build(ImGuiIO& io) {
         for (ImFont* font : atlas->Fonts) {
             float size = font->ConfigData != nullptr ? font->ConfigData->SizePixels : kBodyFontSize;
             for (std::size_t i = 0; i < astral_.size(); ++i) {
+                if (FT_Get_Char_Index(emoji_face_, astral_[i]) == 0) continue;
                 std::optional<PendingGlyph> glyph = rasterise(emoji_face_, astral_[i], size);
                 if (!glyph) continue;
                 glyph->font = font;

@@ -12,17 +12,24 @@ namespace kalvo::ui {
 namespace {
 
 ImGuiID font_key() { return ImHashStr("kalvo.ime.active_font"); }
+ImGuiID frame_key() { return ImHashStr("kalvo.ime.active_font_frame"); }
 
+// The font the active field was drawn with in this frame. A pointer from an
+// earlier frame may name a font an atlas rebuild has since freed.
 ImFont* active_field_font(const ImGuiContext& g) {
     if (g.ActiveIdWindow == nullptr) return nullptr;
-    return static_cast<ImFont*>(g.ActiveIdWindow->RootWindow->StateStorage.GetVoidPtr(font_key()));
+    ImGuiStorage& storage = g.ActiveIdWindow->RootWindow->StateStorage;
+    if (storage.GetInt(frame_key(), -1) != g.FrameCount) return nullptr;
+    return static_cast<ImFont*>(storage.GetVoidPtr(font_key()));
 }
 
 }  // namespace
 
 void remember_active_field_font() {
     if (!ImGui::IsItemActive()) return;
-    ImGui::GetCurrentWindow()->RootWindow->StateStorage.SetVoidPtr(font_key(), ImGui::GetFont());
+    ImGuiStorage& storage = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    storage.SetVoidPtr(font_key(), ImGui::GetFont());
+    storage.SetInt(frame_key(), ImGui::GetFrameCount());
 }
 
 bool ImeComposition::handle_event(const SDL_Event& event) {
