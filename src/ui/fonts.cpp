@@ -97,6 +97,10 @@ void FontLibrary::initialise(ImGuiIO& io) {
         emoji_face_ = nullptr;
 
     for (char32_t c = 0x20; c < 0x7F; ++c) want(c);
+    // Hangul compatibility jamo: the first pre-edit of every syllable typed
+    // through an input method, so typing does not wait for a rebuild at
+    // every first consonant.
+    for (char32_t c = 0x3131; c <= 0x318E; ++c) want(c);
     want(U'…');       // ImGui's ellipsis for clipped labels
     want(U'\uFFFD');  // fallback glyph
     for (std::string_view t : text::kAllUiTexts) note_text(t);
