@@ -37,15 +37,6 @@ constexpr ImGuiID kHookOwner = 0x6B616C76;
 constexpr const char* kUiFontPrefix = "kalvo-ui-";
 constexpr const char* kMonoFontName = "kalvo-mono";
 
-template <typename File>
-std::optional<File> load(FontRole role) {
-    std::optional<FontFace> face = find_font(role);
-    if (!face) return std::nullopt;
-    std::optional<FontFileBytes> bytes = FontFileBytes::open(face->path);
-    if (!bytes) return std::nullopt;
-    return File{std::move(*bytes), face->index};
-}
-
 bool name_starts(const ImFont* font, const char* prefix) {
     return font->ConfigData != nullptr && std::strncmp(font->ConfigData->Name, prefix, std::strlen(prefix)) == 0;
 }
@@ -86,14 +77,32 @@ FontLibrary::~FontLibrary() {
     if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
 }
 
-void FontLibrary::initialise(ImGuiIO& io) {
-    korean_ = load<FontFile>(FontRole::KoreanUi);
-    mono_ = load<FontFile>(FontRole::Monospace);
-    symbols_ = load<FontFile>(FontRole::Symbols);
-    emoji_ = load<FontFile>(FontRole::EmojiSymbols);
-    if (emoji_ && FT_Init_FreeType(&freetype_) == 0 &&
-        FT_New_Memory_Face(freetype_, emoji_->bytes.data(), static_cast<FT_Long>(emoji_->bytes.size()), emoji_->index,
-                           &emoji_face_) != 0)
+// A file that is no font (or a face index past the collection) would make
+// the whole atlas build fail: it is checked with FreeType first and left out.
+std::optional<FontLibrary::FontFile> FontLibrary::load(const FontFinder& finder, FontRole role) const {
+    std::optional<FontFace> face = finder(role);
+    if (!face || freetype_ == nullptr) return std::nullopt;
+    std::optional<FontFileBytes> bytes = FontFileBytes::open(face->path);
+    if (!bytes) return std::nullopt;
+    FT_Face opened = nullptr;
+    if (FT_New_Memory_Face(freetype_, bytes->data(), static_cast<FT_Long>(bytes->size()), face->index, &opened) != 0)
+        return std::nullopt;
+    FT_Done_Face(opened);
+    return FontFile{std::move(*bytes), face->index};
+}
+
+void FontLibrary::initialise(ImGuiIO& io) { initialise(io, find_font); }
+
+void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
+    if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+    if (emoji_face_ != nullptr) FT_Done_Face(emoji_face_);  // before the bytes it reads go
+    emoji_face_ = nullptr;
+    korean_ = load(finder, FontRole::KoreanUi);
+    mono_ = load(finder, FontRole::Monospace);
+    symbols_ = load(finder, FontRole::Symbols);
+    emoji_ = load(finder, FontRole::EmojiSymbols);
+    if (emoji_ && FT_New_Memory_Face(freetype_, emoji_->bytes.data(), static_cast<FT_Long>(emoji_->bytes.size()),
+                                     emoji_->index, &emoji_face_) != 0)
         emoji_face_ = nullptr;
 
     for (char32_t c = 0x20; c < 0x7F; ++c) want(c);
@@ -274,7 +283,16 @@ void FontLibrary::build(ImGuiIO& io) {
         }
     }
 
-    atlas->Build();
+    if (!atlas->Build() && (korean_ || mono_ || symbols_)) {
+        // A file FreeType opened but the atlas builder refused: carry on with
+        // the default font rather than with no text at all.
+        atlas->Clear();
+        korean_.reset();
+        mono_.reset();
+        symbols_.reset();
+        build(io);
+        return;
+    }
     unsigned char* pixels = nullptr;
     int tex_width = 0, tex_height = 0;
     atlas->GetTexDataAsAlpha8(&pixels, &tex_width, &tex_height);

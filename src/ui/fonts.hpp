@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     // Registers itself with the current ImGui context so text fields can
     // find the glyphs of characters above U+FFFF.
     void initialise(ImGuiIO& io);
+    // The same with the system's fonts looked up by `finder` (tests pass a
+    // fake; a role it has no font for is simply left out).
+    using FontFinder = std::function<std::optional<FontFace>(FontRole)>;
+    void initialise(ImGuiIO& io, const FontFinder& finder);
     // Characters that must be drawable from the next rebuild on.
     void note_text(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
@@ -70,6 +75,7 @@ private:
         int index = 0;  // face in a collection
     };
     void build(ImGuiIO& io);
+    std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     void note_astral(char32_t c);
     void want(char32_t c);
 

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <cstdio>
+
 #include "app/combinator_app.hpp"
+#include "platform/font_lookup.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
@@ -128,6 +131,58 @@ TEST_F(FontFixture, PushFontPicksTheNearestBakedSize) {
         EXPECT_EQ(ImGui::GetFontSize(), ui::kBodyFontSize);  // the default font
     });
     ui.step();
+}
+
+// Missing, unreadable or broken font files: the window still starts, with
+// ImGui's default font at every size where the Korean font is missing.
+TEST(FontLibraryFallback, StartsWithWhateverFontsAreUsable) {
+    const std::string junk_path = ::testing::TempDir() + "kalvo_not_a_font.ttf";
+    if (std::FILE* junk = std::fopen(junk_path.c_str(), "wb")) {
+        std::fputs("not a font", junk);
+        std::fclose(junk);
+    }
+    std::optional<FontFace> korean = find_font(FontRole::KoreanUi);
+    ASSERT_TRUE(korean.has_value());
+    struct Case {
+        const char* name;
+        ui::FontLibrary::FontFinder finder;
+        bool korean_usable;
+    };
+    const Case cases[] = {
+        {"no fonts at all", [](FontRole) { return std::optional<FontFace>(); }, false},
+        {"missing files", [](FontRole) { return std::optional<FontFace>(FontFace{"/nonexistent/x.ttf", 0}); }, false},
+        {"not a font", [&](FontRole) { return std::optional<FontFace>(FontFace{junk_path, 0}); }, false},
+        {"face index past the file", [&](FontRole) { return std::optional<FontFace>(FontFace{korean->path, 7}); },
+         false},
+        {"Korean font only",
+         [&](FontRole role) { return role == FontRole::KoreanUi ? korean : std::optional<FontFace>(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHarness ui;
+        ui::FontLibrary fonts;
+        fonts.initialise(ui.io(), c.finder);
+        ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
+        EXPECT_EQ(fonts.has_korean_font(), c.korean_usable);
+        EXPECT_TRUE(ui.io().Fonts->IsBuilt());
+        ui.set_draw([] {
+            ImGui::Begin("w");
+            for (float size : ui::kFontSizes) {
+                ui::push_font(size);
+                EXPECT_EQ(ImGui::GetFontSize(), size);
+                for (std::string_view text : ui::text::kAllUiTexts) ImGui::TextUnformatted(ui::display_text(text).c_str());
+                ui::pop_font();
+            }
+            ui::push_mono_font();
+            ImGui::TextUnformatted("mono 키워드");
+            ui::pop_font();
+            ImGui::End();
+        });
+        ui.step(2);
+        fonts.note_text("뷁😀");
+        fonts.rebuild_if_needed(ui.io());
+        ui.step();
+    }
 }
 
 TEST(DisplayText, MapsTheButtonEmojiOnly) {
