@@ -5,6 +5,7 @@
 #include "ui/ime.hpp"
 
 #include <SDL.h>
+#include <utility>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -23,7 +24,46 @@ ImFont* active_field_font(const ImGuiContext& g) {
     return static_cast<ImFont*>(storage.GetVoidPtr(font_key()));
 }
 
+// Owner tag of the context hook through which text fields find the composition.
+constexpr ImGuiID kHookOwner = 0x6B696D65;
+
+bool has_astral(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xF8) == 0xF0) return true;
+    return false;
+}
+
 }  // namespace
+
+ImeComposition::~ImeComposition() {
+    if (context_ != nullptr) ImGui::RemoveContextHook(context_, hook_id_);
+}
+
+void ImeComposition::register_with_context() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr || context_ != nullptr) return;
+    ImGuiContextHook hook;
+    hook.Type = ImGuiContextHookType_Shutdown;
+    hook.Owner = kHookOwner;
+    hook.UserData = this;
+    // The context may be destroyed first: then there is nothing to unhook.
+    hook.Callback = [](ImGuiContext*, ImGuiContextHook* h) {
+        static_cast<ImeComposition*>(h->UserData)->context_ = nullptr;
+    };
+    hook_id_ = ImGui::AddContextHook(context, &hook);
+    context_ = context;
+}
+
+ImeComposition* ImeComposition::of_current_context() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr) return nullptr;
+    for (const ImGuiContextHook& hook : context->Hooks)
+        if (hook.Owner == kHookOwner && hook.Type == ImGuiContextHookType_Shutdown)
+            return static_cast<ImeComposition*>(hook.UserData);
+    return nullptr;
+}
+
+std::string ImeComposition::take_typed() { return std::exchange(typed_, std::string()); }
 
 void remember_active_field_font() {
     if (!ImGui::IsItemActive()) return;
@@ -42,13 +82,18 @@ bool ImeComposition::handle_event(const SDL_Event& event) {
             return true;
         case SDL_TEXTINPUT:
             preedit_.clear();
-            return false;
+            if (!has_astral(event.text.text)) return false;
+            register_with_context();
+            if (context_ == nullptr) return false;
+            typed_ += event.text.text;
+            return true;
         default:
             return false;
     }
 }
 
 void ImeComposition::draw_and_place() {
+    typed_.clear();
     ImGuiContext& g = *ImGui::GetCurrentContext();
     bool field_active = g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
     if (!field_active || g.PlatformImePos.x == FLT_MAX) return;

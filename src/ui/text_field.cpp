@@ -8,6 +8,8 @@
 // an undo history of it), so the stand-ins must not change until it lets go.
 #include "ui/text_field.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <imgui_internal.h>
@@ -125,6 +127,32 @@ private:
     std::string pasted_;  // must outlive ImGui's use of the returned text
 };
 
+// Flags under which a field must not take typed text it cannot filter.
+constexpr ImGuiInputTextFlags kRefusesTypedText =
+    ImGuiInputTextFlags_ReadOnly | ImGuiInputTextFlags_CharsDecimal | ImGuiInputTextFlags_CharsHexadecimal |
+    ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_CharsNoBlank | ImGuiInputTextFlags_CharsScientific |
+    ImGuiInputTextFlags_CallbackCharFilter;
+
+// Typed text holding characters above U+FFFF never reaches ImGui's key
+// queue (it would arrive as U+FFFD); the active field inserts it at the
+// cursor, as stand-ins, through the widget's callback.
+struct TypedInsertion {
+    std::string stand_ins;
+    static int callback(ImGuiInputTextCallbackData* data) {
+        auto* self = static_cast<TypedInsertion*>(data->UserData);
+        if (self->stand_ins.empty()) return 0;
+        if (data->SelectionStart != data->SelectionEnd) {
+            int from = std::min(data->SelectionStart, data->SelectionEnd);
+            data->DeleteChars(from, std::abs(data->SelectionEnd - data->SelectionStart));
+            data->CursorPos = from;
+        }
+        data->InsertChars(data->CursorPos, self->stand_ins.c_str());
+        data->SelectionStart = data->SelectionEnd = data->CursorPos;
+        self->stand_ins.clear();
+        return 0;
+    }
+};
+
 // Runs `widget` on a field-safe copy of `text` and writes edits back.
 template <typename Widget>
 bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
@@ -134,9 +162,17 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     text::FieldMapping mapping = was_active ? load_mapping(storage, field) : text::FieldMapping{};
     std::size_t known = mapping.entries.size();
     text::extend_mapping(mapping, text);
+    TypedInsertion typed;
+    if (ImeComposition* ime = was_active ? ImeComposition::of_current_context() : nullptr) {
+        std::string pending = ime->take_typed();
+        if (!pending.empty() && (flags & kRefusesTypedText) == 0 && mapping.complete) {
+            text::extend_mapping(mapping, text + pending);
+            typed.stand_ins = text::to_field(pending, mapping);
+        }
+    }
     // Plain text in an inactive field needs no mapping; an active one may
     // still receive a paste that does.
-    if (!was_active && mapping.empty() && mapping.complete) return widget(text, flags);
+    if (!was_active && mapping.empty() && mapping.complete) return widget(text, flags, nullptr, nullptr);
 
     // The private-use area ran out: the field may show but never edit.
     if (!mapping.complete) flags |= ImGuiInputTextFlags_ReadOnly;
@@ -145,7 +181,10 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     {
         GlyphAliases aliases(ImGui::GetFont(), mapping);
         ClipboardBridge clipboard(mapping, text);
-        changed = widget(buffer, flags);
+        if (typed.stand_ins.empty())
+            changed = widget(buffer, flags, nullptr, nullptr);
+        else
+            changed = widget(buffer, flags | ImGuiInputTextFlags_CallbackAlways, &TypedInsertion::callback, &typed);
     }
     if (ImGui::IsItemActive() && (!was_active || mapping.entries.size() != known))
         store_mapping(storage, field, mapping);
@@ -157,9 +196,11 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
 
 bool input_text(const char* id, std::string& text, const char* hint, float width, ImGuiInputTextFlags flags) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
-    bool changed = guarded(id, text, flags, [&](std::string& buffer, ImGuiInputTextFlags f) {
-        return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f) : ImGui::InputText(id, &buffer, f);
-    });
+    bool changed = guarded(id, text, flags,
+                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                               return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f, cb, data)
+                                           : ImGui::InputText(id, &buffer, f, cb, data);
+                           });
     remember_active_field_font();
     log_last_item(id);
     return changed;
@@ -167,9 +208,10 @@ bool input_text(const char* id, std::string& text, const char* hint, float width
 
 bool input_text_multiline(const char* id, std::string& text, ImVec2 size, const char* hint,
                           ImGuiInputTextFlags flags) {
-    bool changed = guarded(id, text, flags, [&](std::string& buffer, ImGuiInputTextFlags f) {
-        return ImGui::InputTextMultiline(id, &buffer, size, f);
-    });
+    bool changed = guarded(id, text, flags,
+                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                               return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
+                           });
     remember_active_field_font();
     log_last_item(id);
     // ImGui 1.86's multi-line field has no hint: drawn here over the empty,

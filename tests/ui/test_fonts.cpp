@@ -75,8 +75,10 @@ TEST_F(FontFixture, NotedHangulIsBakedAtTheNextRebuildOnly) {
     app.settings.last_save_dir = "/home/힣";
     fonts.note_app_text(app);
     int builds = fonts.build_count();
+    int glyphs_before = font_for(13)->Glyphs.Size;
     EXPECT_TRUE(fonts.rebuild_if_needed(ui.io()));
     EXPECT_EQ(fonts.build_count(), builds + 1);
+    EXPECT_EQ(font_for(13)->Glyphs.Size, glyphs_before + 3);
     for (float size : ui::kFontSizes)
         for (char32_t c : rare) EXPECT_TRUE(has_glyph(font_for(size), c)) << size;
 

@@ -117,5 +117,36 @@ TEST(ImeComposition, DrawsAtTheCursorOfTheActiveField) {
     EXPECT_EQ(ImGui::GetForegroundDrawList()->VtxBuffer.Size, 0);
 }
 
+// An emoji picked in the input method arrives as committed text above
+// U+FFFF: it must land in the active field as itself, not as U+FFFD.
+TEST(ImeComposition, TypedCharactersAboveTheBmpReachTheActiveField) {
+    UiHarness ui;
+    ui::ImeComposition ime;
+    std::string text = "a\xFF", other;
+    ui.set_draw([&] {
+        ImGui::Begin("w");
+        ui::input_text_multiline("##area", text, ImVec2(300, 120));
+        ui::input_text("##other", other, nullptr, 300.0f);
+        ImGui::End();
+        ime.draw_and_place();
+    });
+    ui.step(2);
+
+    // No field active: the text is dropped at the end of the frame, as keys are.
+    EXPECT_TRUE(ime.handle_event(input("😀")));
+    ui.step();
+    EXPECT_EQ(text, "a\xFF");
+
+    ui.click("##area");
+    ui.press_key(ImGuiKey_End, true);
+    EXPECT_FALSE(ime.handle_event(input("b"))) << "plain text goes to the backend";
+    ui.type_text("b");
+    EXPECT_TRUE(ime.handle_event(input("x😀𠀀")));
+    ui.step();
+    ui.type_text("c");
+    ui.click("##other");
+    EXPECT_EQ(text, "a\xFF" "bx😀𠀀c");
+}
+
 }  // namespace
 }  // namespace kalvo::test
