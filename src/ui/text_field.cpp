@@ -6,6 +6,8 @@
 // after an edit. While a field is active its mapping is kept in the
 // window's state storage: ImGui edits its own copy of the buffer (and keeps
 // an undo history of it), so the stand-ins must not change until it lets go.
+// Copy and paste go through the same mapping, and so does committed
+// input-method text above U+FFFF (ui/ime.hpp).
 #include "ui/text_field.hpp"
 
 #include <algorithm>
