@@ -86,8 +86,9 @@ std::string selector_text(const std::vector<std::string>& labels, std::size_t g)
 // Text drawn by hand at `pos` in the current font: user-given names may
 // contain "##", which ImGui would otherwise take for the start of an id.
 void draw_plain_text(ImVec2 pos, std::string_view text, ImU32 col) {
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos, col, text.data(),
-                                        text.data() + text.size());
+    const std::string shown = display_text(text);
+    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos, col, shown.data(),
+                                        shown.data() + shown.size());
 }
 
 void header(Workspace& workspace, const ThemePalette& theme) {

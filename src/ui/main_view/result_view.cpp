@@ -232,7 +232,7 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
         const float y = text_bb.Min.y + static_cast<float>(i - st.first_line) * line_h;
         const ImVec2 row_min(text_bb.Min.x, y), row_max(text_bb.Max.x, y + line_h);
         if (has_selection && i >= sel_lo && i <= sel_hi) dl->AddRectFilled(row_min, row_max, selection_colour);
-        const std::string_view line = head(results[i], draw_bytes);
+        const std::string line = display_text(head(results[i], draw_bytes));
         dl->AddText(font, font_size, ImVec2(row_min.x, y + text_dy), text_colour, line.data(), line.data() + line.size());
         log_widget(results[i], row_min, row_max);
     }
@@ -243,7 +243,8 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
         const std::string_view line = head(results[line_at(io.MousePos.y)], kTooltipBytes);
         if (ImGui::CalcTextSize(line.data(), line.data() + line.size()).x > text_bb.GetWidth()) {
             ImGui::BeginTooltip();
-            ImGui::TextUnformatted(line.data(), line.data() + line.size());
+            const std::string shown = display_text(line);
+            ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
             ImGui::EndTooltip();
         }
     }

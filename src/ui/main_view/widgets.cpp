@@ -54,8 +54,9 @@ ImU32 colour(Rgb rgb, std::uint8_t alpha) { return IM_COL32(rgb.r, rgb.g, rgb.b,
 ImVec4 colour_vec4(Rgb rgb, float alpha) { return {rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, alpha}; }
 
 std::string display_label(std::string_view text) {
-    // The font work maps emoji to private-use glyphs here once it lands.
-    return std::string(text);
+    // Emoji and other characters above U+FFFF become the private-use glyphs
+    // the font atlas holds for them; the widget log keeps the original text.
+    return display_text(text);
 }
 
 ImVec2 text_size(std::string_view text, float size) {
