@@ -155,12 +155,37 @@ struct TypedInsertion {
     }
 };
 
+// ImGui's fields throw away everything typed since activation when Escape
+// is pressed. Here Escape only leaves the field: the key is hidden from the
+// field for that call and the field is deactivated afterwards, text kept.
+class EscapeKeepsText {
+public:
+    explicit EscapeKeepsText(bool field_active) {
+        ImGuiIO& io = ImGui::GetIO();
+        if (field_active && ImGui::IsKeyPressedMap(ImGuiKey_Escape, false)) {
+            escape_index_ = io.KeyMap[ImGuiKey_Escape];
+            io.KeyMap[ImGuiKey_Escape] = -1;
+        }
+    }
+    ~EscapeKeepsText() {
+        if (escape_index_ < 0) return;
+        ImGui::GetIO().KeyMap[ImGuiKey_Escape] = escape_index_;
+        ImGui::ClearActiveID();
+    }
+    EscapeKeepsText(const EscapeKeepsText&) = delete;
+    EscapeKeepsText& operator=(const EscapeKeepsText&) = delete;
+
+private:
+    int escape_index_ = -1;
+};
+
 // Runs `widget` on a field-safe copy of `text` and writes edits back.
 template <typename Widget>
 bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
     ImGuiID field = ImGui::GetID(id);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     bool was_active = ImGui::GetActiveID() == field;
+    EscapeKeepsText escape(was_active);
     text::FieldMapping mapping = was_active ? load_mapping(storage, field) : text::FieldMapping{};
     std::size_t known = mapping.entries.size();
     text::extend_mapping(mapping, text);

@@ -2,6 +2,7 @@
 // private-use characters, malformed UTF-8 and NUL bytes survive focusing,
 // editing and leaving a field byte for byte; only what was typed changes.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -77,6 +78,19 @@ TEST_P(FieldRoundTrip, TypingChangesOnlyTheTypedCharacters) {
         ui.click("##other");
         EXPECT_EQ(text, original + "x가");
     }
+}
+
+TEST_P(FieldRoundTrip, EscapeLeavesTheFieldAndKeepsWhatWasTyped) {
+    text = "a";
+    draw();
+    ui.click("##field");
+    ui.press_key(ImGuiKey_End, true);
+    ui.type_text("b");
+    ui.press_key(ImGuiKey_Escape);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(ImGui::GetActiveID(), 0u);
+    ui.type_text("c");  // nothing is focused any more
+    EXPECT_EQ(text, "ab");
 }
 
 TEST_P(FieldRoundTrip, DeletingRemovesOneWholeCharacter) {
