@@ -98,6 +98,9 @@ int run() {
     const std::string title(ui::text::kWindowTitle);
 
     SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+    // SDL 2.26 takes the X11 WM_CLASS only from this variable (else the
+    // executable's name); desktops group and label windows by it.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(SDL_GetError());
     SdlSession sdl;
     if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
