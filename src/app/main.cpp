@@ -14,6 +14,7 @@
 
 #include "app/app_lifecycle.hpp"
 #include "app/frame.hpp"
+#include "app/key_batch.hpp"
 #include "app/persistence/settings.hpp"
 #include "app/window_icon.hpp"
 #include "ui/fonts.hpp"
@@ -145,15 +146,23 @@ int run() {
     int settle_frames = kSettleFrames;
     bool wants_more = false;
     bool running = true;
+    KeyBatch batch;
     while (running) {
         SDL_Event event;
-        if (settle_frames <= 0 && !wants_more) {
-            if (SDL_WaitEvent(&event) == 0) break;
+        batch.begin();
+        if (batch.deferred) {
+            // The release held back from the previous batch.
+            event = *batch.deferred;
+            batch.deferred.reset();
             running = handle_event(event, parts.window, ime);
             settle_frames = kSettleFrames;
+        } else if (settle_frames <= 0 && !wants_more) {
+            if (SDL_WaitEvent(&event) == 0) break;
+            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            settle_frames = kSettleFrames;
         }
-        while (running && SDL_PollEvent(&event) != 0) {
-            running = handle_event(event, parts.window, ime);
+        while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
+            if (batch.take(event)) running = handle_event(event, parts.window, ime);
             settle_frames = kSettleFrames;
         }
         if (!running) break;

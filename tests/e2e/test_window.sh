@@ -76,6 +76,8 @@ if start_kalvo "$HOME1"; then
     [ "$name" = "$TITLE" ] && ok "title" || fail "title is '$name'"
     size=$(inner_size)
     [ "$size" = "1050x800" ] && ok "default inner size" || fail "default inner size is $size"
+    xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'minimum size: 800 by 600' && ok "minimum size 800x600" ||
+        fail "minimum size hint: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
     xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && ok "32x32 icon" || fail "no 32x32 icon"
     xprop -id "$WINDOW" WM_CLASS | grep -q 'Kalvo' && ok "WM_CLASS" || fail "WM_CLASS: $(xprop -id "$WINDOW" WM_CLASS)"
 
