@@ -4,6 +4,8 @@
 #ifndef _WIN32
 #include <systemd/sd-bus.h>
 
+#include <time.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,17 +25,12 @@ constexpr const char* kSettingsInterface = "org.freedesktop.portal.Settings";
 
 struct BusRef {
     sd_bus* bus = nullptr;
-    ~BusRef() { sd_bus_flush_close_unref(bus); }
+    ~BusRef() { sd_bus_close_unref(bus); }  // no flush: a stuck daemon must not hold us
 };
 
 struct MessageRef {
     sd_bus_message* message = nullptr;
     ~MessageRef() { sd_bus_message_unref(message); }
-};
-
-struct ErrorRef {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    ~ErrorRef() { sd_bus_error_free(&error); }
 };
 
 // The reply's value with every variant around it unwrapped: ReadOne wraps
@@ -48,16 +45,65 @@ bool enter_variants(sd_bus_message* reply, char& type) {
     return false;
 }
 
+struct PendingCall {
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    bool done = false;
+    ~PendingCall() {
+        sd_bus_message_unref(reply);
+        sd_bus_error_free(&error);
+    }
+};
+
+int on_reply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    auto* call = static_cast<PendingCall*>(userdata);
+    call->done = true;
+    if (sd_bus_message_is_method_error(message, nullptr)) {
+        sd_bus_error_copy(&call->error, sd_bus_message_get_error(message));
+    } else {
+        call->reply = sd_bus_message_ref(message);
+    }
+    return 1;
+}
+
+std::uint64_t now_usec() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
+}
+
+// One portal call, driven by hand until it is answered or the time is up.
+// The blocking sd_bus_call would also wait, unbounded, for a bus daemon
+// that accepts the connection but never finishes the handshake.
+bool call_portal(sd_bus* bus, const char* method, const char* ns, const char* key, PendingCall& call) {
+    sd_bus_slot* slot = nullptr;
+    if (sd_bus_call_method_async(bus, &slot, kPortalService, kPortalPath, kSettingsInterface, method, on_reply,
+                                 &call, "ss", ns, key) < 0) {
+        return false;
+    }
+    const std::uint64_t deadline = now_usec() + kCallTimeoutUsec;
+    while (!call.done) {
+        const std::uint64_t now = now_usec();
+        if (now >= deadline) break;
+        const int r = sd_bus_process(bus, nullptr);
+        if (r < 0) break;
+        if (r == 0 && sd_bus_wait(bus, deadline - now) < 0) break;
+    }
+    sd_bus_slot_unref(slot);  // a late answer is dropped
+    return call.done;
+}
+
 // Calls ReadOne, then Read for portals older than version 2.
 bool read_setting(sd_bus* bus, const char* ns, const char* key, MessageRef& reply) {
     for (const char* method : {"ReadOne", "Read"}) {
-        ErrorRef error;
-        if (sd_bus_call_method(bus, kPortalService, kPortalPath, kSettingsInterface, method, &error.error,
-                               &reply.message, "ss", ns, key) >= 0) {
+        PendingCall call;
+        if (!call_portal(bus, method, ns, key, call)) return false;
+        if (call.reply != nullptr) {
+            reply.message = sd_bus_message_ref(call.reply);
             return true;
         }
-        // Timeouts and a missing portal will not improve with the older method.
-        if (!sd_bus_error_has_name(&error.error, SD_BUS_ERROR_UNKNOWN_METHOD)) return false;
+        // A missing portal or key will not improve with the older method.
+        if (!sd_bus_error_has_name(&call.error, SD_BUS_ERROR_UNKNOWN_METHOD)) return false;
     }
     return false;
 }
@@ -111,7 +157,6 @@ std::optional<std::string> read_settings_ini_gtk_theme() {
 bool system_prefers_light() {
     BusRef bus;
     if (sd_bus_open_user(&bus.bus) < 0) return false;
-    sd_bus_set_method_call_timeout(bus.bus, kCallTimeoutUsec);
     const std::optional<std::uint32_t> scheme = read_color_scheme(bus.bus);
     if (scheme && *scheme != 1 && *scheme != 2) {
         std::optional<std::string> theme = read_portal_gtk_theme(bus.bus);
