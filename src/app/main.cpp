@@ -28,6 +28,7 @@ using namespace kalvo;
 // Frames drawn after each input event so ImGui's hover, focus and layout
 // settle (a click changes what the next frames show).
 constexpr int kSettleFrames = 3;
+constexpr Uint32 kCountdownFrameMs = 16;
 
 int fail(std::string_view why) {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(why.size()), why.data());
@@ -147,6 +148,7 @@ int run() {
     bool wants_more = false;
     bool running = true;
     KeyBatch batch;
+    Uint32 last_frame_ms = 0;
     while (running) {
         SDL_Event event;
         batch.begin();
@@ -160,12 +162,22 @@ int run() {
             if (SDL_WaitEvent(&event) == 0) break;
             if (batch.take(event)) running = handle_event(event, parts.window, ime);
             settle_frames = kSettleFrames;
+        } else if (settle_frames <= 0) {
+            // Counting down a toast: about 60 frames a second even where the
+            // swap does not wait for the display, still woken by input.
+            const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
+            if (elapsed < kCountdownFrameMs &&
+                SDL_WaitEventTimeout(&event, static_cast<int>(kCountdownFrameMs - elapsed)) != 0) {
+                if (batch.take(event)) running = handle_event(event, parts.window, ime);
+                settle_frames = kSettleFrames;
+            }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
             if (batch.take(event)) running = handle_event(event, parts.window, ime);
             settle_frames = kSettleFrames;
         }
         if (!running) break;
+        last_frame_ms = SDL_GetTicks();
         draw_frame(app, fonts, ime, parts.window, wants_more);
         --settle_frames;
     }
