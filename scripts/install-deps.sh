@@ -10,7 +10,7 @@ PACKAGES=(
   libimgui-dev libstb-dev libsdl2-dev libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-nanum fonts-dejavu-core fonts-symbola
-  xvfb xdotool x11-utils xclip imagemagick libgl1-mesa-dri
+  xvfb xdotool x11-utils xclip imagemagick libgl1-mesa-dri libx11-dev
   zenity
 )
 missing=()

@@ -3,10 +3,21 @@
 // The caller has begun an ImGui frame and renders it afterwards.
 #pragma once
 
+#include <array>
+
+#include <imgui.h>
+
 #include "app/combinator_app.hpp"
 
 namespace kalvo {
 
-void update_frame(CombinatorApp& app);
+// Runs one frame. True when the frame wants another one at once even without
+// input (a toast is counting down).
+bool update_frame(CombinatorApp& app);
+
+// Placement, in points, for a display whose right and bottom edges are at
+// `display` (each rounded to a multiple of 1/32 point first).
+ImVec2 toast_origin(ImVec2 display);                      // top-left of the toast
+std::array<ImVec2, 6> resize_grip_dots(ImVec2 display);  // dot centres
 
 }  // namespace kalvo

@@ -1,2 +1,194 @@
-// Entry point of the windowed program (placeholder).
-int main() { return 0; }
+// Entry point of the windowed program: the SDL2 window with an OpenGL 3
+// context, ImGui on top, and an event loop that draws only while something
+// changes so an idle window costs no CPU.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "app/app_lifecycle.hpp"
+#include "app/frame.hpp"
+#include "app/key_batch.hpp"
+#include "app/persistence/settings.hpp"
+#include "app/window_icon.hpp"
+#include "ui/fonts.hpp"
+#include "ui/ime.hpp"
+#include "ui/ui_text.hpp"
+
+namespace {
+
+using namespace kalvo;
+
+// Frames drawn after each input event so ImGui's hover, focus and layout
+// settle (a click changes what the next frames show).
+constexpr int kSettleFrames = 3;
+constexpr Uint32 kCountdownFrameMs = 16;
+
+int fail(std::string_view why) {
+    std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(why.size()), why.data());
+    return 1;
+}
+
+// SDL falls back to drivers that show nothing when no display is reachable;
+// a window nobody can see is a start-up failure, not a running program.
+bool is_invisible_driver(const char* driver) {
+    const std::string_view name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy" || name.empty();
+}
+
+struct SdlSession {
+    ~SdlSession() { SDL_Quit(); }
+};
+
+struct WindowParts {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    ~WindowParts() {
+        if (gl != nullptr) SDL_GL_DeleteContext(gl);
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+};
+
+void set_icon(SDL_Window* window, IconPixels& pixels) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;  // a missing icon does not stop the program
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Dispatches one event; false when it asks the program to close.
+bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime) {
+    if (ime.handle_event(event)) return true;
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_QUIT) return false;
+    return !(event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+             event.window.windowID == SDL_GetWindowID(window));
+}
+
+void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& ime, SDL_Window* window,
+                bool& wants_more) {
+    ImGuiIO& io = ImGui::GetIO();
+    fonts.note_app_text(app);
+    if (fonts.rebuild_if_needed(io)) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    wants_more = update_frame(app);
+    ime.draw_and_place();
+    ImGui::Render();
+    glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
+               static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(window);
+}
+
+int run() {
+    const AppSettings start_settings = load_settings();
+    IconPixels icon = build_window_icon();
+    const std::string title(ui::text::kWindowTitle);
+
+    SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+    // SDL 2.26 takes the X11 WM_CLASS only from this variable (else the
+    // executable's name); desktops group and label windows by it.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(SDL_GetError());
+    SdlSession sdl;
+    if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
+        return fail(std::string("no display to show the window on (video driver \"") +
+                    (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") + "\")");
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    WindowParts parts;
+    parts.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    static_cast<int>(start_settings.window_width),
+                                    static_cast<int>(start_settings.window_height),
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (parts.window == nullptr) return fail(SDL_GetError());
+    SDL_SetWindowMinimumSize(parts.window, 800, 600);
+    set_icon(parts.window, icon);
+    parts.gl = SDL_GL_CreateContext(parts.window);
+    if (parts.gl == nullptr) return fail(SDL_GetError());
+    SDL_GL_MakeCurrent(parts.window, parts.gl);
+    SDL_GL_SetSwapInterval(1);
+
+    IMGUI_CHECKVERSION();
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the program keeps no toolkit state file
+    io.LogFilename = nullptr;
+    // Nothing redraws an idle window, so a blinking cursor would freeze
+    // half-way; a steady one is always right.
+    io.ConfigInputTextCursorBlink = false;
+
+    CombinatorApp app;
+    ui::FontLibrary fonts;
+    ui::ImeComposition ime;
+    create_app(app, fonts, io, ImGui::GetStyle());
+    if (!ImGui_ImplSDL2_InitForOpenGL(parts.window, parts.gl) || !ImGui_ImplOpenGL3_Init("#version 130")) {
+        ImGui::DestroyContext(context);
+        return fail("the window's OpenGL renderer could not start");
+    }
+
+    int settle_frames = kSettleFrames;
+    bool wants_more = false;
+    bool running = true;
+    KeyBatch batch;
+    Uint32 last_frame_ms = 0;
+    while (running) {
+        SDL_Event event;
+        batch.begin();
+        if (batch.deferred) {
+            // The release held back from the previous batch.
+            event = *batch.deferred;
+            batch.deferred.reset();
+            running = handle_event(event, parts.window, ime);
+            settle_frames = kSettleFrames;
+        } else if (settle_frames <= 0 && !wants_more) {
+            if (SDL_WaitEvent(&event) == 0) break;
+            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            settle_frames = kSettleFrames;
+        } else if (settle_frames <= 0) {
+            // Counting down a toast: about 60 frames a second even where the
+            // swap does not wait for the display, still woken by input.
+            const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
+            if (elapsed < kCountdownFrameMs &&
+                SDL_WaitEventTimeout(&event, static_cast<int>(kCountdownFrameMs - elapsed)) != 0) {
+                if (batch.take(event)) running = handle_event(event, parts.window, ime);
+                settle_frames = kSettleFrames;
+            }
+        }
+        while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
+            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            settle_frames = kSettleFrames;
+        }
+        if (!running) break;
+        last_frame_ms = SDL_GetTicks();
+        draw_frame(app, fonts, ime, parts.window, wants_more);
+        --settle_frames;
+    }
+
+    run_exit_hook(app);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context);
+    return 0;
+}
+
+}  // namespace
+
+int main(int, char**) { return run(); }

@@ -1,6 +1,9 @@
 // The two fixed colour sets and the accent arrays.
 #include "ui/theme/palette.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/theme_preference.hpp"
 
 namespace kalvo {
@@ -38,7 +41,23 @@ ThemePalette dark_set() {
     return p;
 }
 
+// IEC 61966-2-1 transfer functions on 0..1.
+double srgb_to_linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double linear_to_srgb(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055; }
+
+std::uint8_t scale_in_linear_light(std::uint8_t channel, double factor) {
+    const double encoded = linear_to_srgb(srgb_to_linear(channel / 255.0) * factor) * 255.0;
+    return static_cast<std::uint8_t>(std::clamp(std::lround(encoded), 0L, 255L));
+}
+
 }  // namespace
+
+PremultipliedRgba selection_fill(const ThemePalette& palette) {
+    const double factor = palette.is_dark ? 0.30 : 0.15;
+    return {scale_in_linear_light(palette.accent.r, factor), scale_in_linear_light(palette.accent.g, factor),
+            scale_in_linear_light(palette.accent.b, factor),
+            static_cast<std::uint8_t>(std::lround(255.0 * factor))};
+}
 
 ThemePalette resolve_palette(ThemeMode mode, AccentColor accent, bool (*prefers_light)()) {
     bool light = mode == ThemeMode::Light || (mode == ThemeMode::System && prefers_light());

@@ -32,4 +32,15 @@ extern const std::array<Rgb, 6> kDarkAccents;
 ThemePalette resolve_palette(ThemeMode mode, AccentColor accent, bool (*prefers_light)());
 ThemePalette resolve_palette(ThemeMode mode, AccentColor accent);  // asks the platform
 
+// A colour with alpha whose channels are already multiplied by alpha.
+struct PremultipliedRgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const PremultipliedRgba&, const PremultipliedRgba&) = default;
+};
+
+// Background of selected text and list items: the accent at opacity 0.30
+// (dark) or 0.15 (light), scaled in linear light (sRGB decoded, multiplied,
+// encoded again) so the tint looks equally strong on both palettes.
+PremultipliedRgba selection_fill(const ThemePalette& palette);
+
 }  // namespace kalvo

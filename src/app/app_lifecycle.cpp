@@ -1,0 +1,33 @@
+// Start-up and shut-down of the application object.
+#include "app/app_lifecycle.hpp"
+
+#include "app/persistence/session.hpp"
+#include "app/persistence/settings.hpp"
+#include "core/combinator/engine.hpp"
+#include "ui/theme/apply_theme.hpp"
+
+namespace kalvo {
+
+void build_default_workspace(CombinatorApp& app) {
+    app.workspace.options.dedup_enabled = app.settings.auto_dedup;
+    app.workspace.options.sort_enabled = app.settings.auto_sort;
+    reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
+                    app.settings.default_group_count, app.settings.default_separator);
+}
+
+void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiStyle& style) {
+    app = CombinatorApp{};
+    app.settings = load_settings();
+    app.theme = resolve_palette(app.settings.theme_mode, app.settings.accent_color);
+    fonts.initialise(io);
+    ui::apply_theme(app.theme, style);
+    build_default_workspace(app);
+    if (app.settings.restore_on_start) restore_session(app.workspace);
+}
+
+void run_exit_hook(const CombinatorApp& app) {
+    if (app.settings.auto_save) save_session(app.workspace);
+    save_settings(app.settings);
+}
+
+}  // namespace kalvo

@@ -1,0 +1,26 @@
+// Batching of SDL events between frames so no key stroke is lost.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+namespace kalvo {
+
+// ImGui 1.86 sees keys only as "down in this frame": a press and release
+// handled before the same frame would be lost (a quick Enter, a synthetic
+// key stroke, a shortcut). A release of a key pressed in the current batch
+// is therefore held back until a frame has seen the press; the caller stops
+// reading events for this batch, so the rest stay queued in order.
+struct KeyBatch {
+    std::vector<SDL_Scancode> pressed;  // key presses handed on in this batch
+    std::optional<SDL_Event> deferred;  // release to hand on first in the next batch
+
+    // A new batch (after a frame was drawn).
+    void begin() { pressed.clear(); }
+    // False when the event was held back in `deferred` instead.
+    bool take(const SDL_Event& event);
+};
+
+}  // namespace kalvo

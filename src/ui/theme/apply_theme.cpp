@@ -1,0 +1,109 @@
+// The style built from a palette. The palette names colours by widget state
+// (rest, hovered, active); ImGui 1.86 names them by widget kind, so the
+// mapping below is the program's own, with the approximations ImGui forces:
+//
+//   palette role / rule                  ImGui 1.86 style entry
+//   ------------------------------------ ------------------------------------------
+//   text_primary, all text               Text
+//   surface: windows, popups             WindowBg, PopupBg (ChildBg stays clear)
+//   border: 1 px outlines                Border, Separator; Window/Child/Popup/Frame
+//                                        BorderSize = 1
+//   rest fill of check boxes, radio      FrameBg = card (dark) / #ffffff (light).
+//     buttons, slider rails              ImGui has one FrameBg for these AND text
+//                                        inputs, so text inputs also get it here;
+//                                        the text fields paint input_bg themselves.
+//   hovered fill hover_bg                FrameBgHovered, HeaderHovered
+//   active fill accent                   FrameBgActive, HeaderActive, SliderGrabActive
+//   hovered outline accent, active       not expressible: ImGui draws one Border
+//     outline none                       colour for every state; border is kept
+//   foreground stroke (marks)            CheckMark = text_primary. On the accent
+//                                        fill of an active box the palette wants
+//                                        on_accent; ImGui has one CheckMark colour.
+//   widget corner radius 6               FrameRounding, GrabRounding
+//   window corner radius 10              WindowRounding (PopupRounding stock)
+//   selection: accent at 0.30 / 0.15     TextSelectedBg, Header (selected items);
+//     in linear light, premultiplied     ImGui blends straight alpha in sRGB, so the
+//                                        premultiplied value is divided by alpha;
+//                                        channels that would exceed 255 are clamped
+//                                        (the exact blend is out of ImGui's range).
+//   faint background = card              TableRowBgAlt
+//   extreme background = input_bg        not separate in ImGui (see FrameBg)
+//   plain buttons keep stock fills       Button* untouched
+//   "widgets grow when hovered"          no ImGui equivalent; nothing grows
+//   spacing                              ItemSpacing 8x6, FramePadding 12x6,
+//                                        WindowPadding 16x16
+#include "ui/theme/apply_theme.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalvo::ui {
+
+ImVec4 to_imvec4(Rgb c, float alpha) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alpha}; }
+
+ImU32 to_imu32(Rgb c, float alpha) {
+    const auto a = static_cast<ImU32>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+    return IM_COL32(c.r, c.g, c.b, a);
+}
+
+ImVec4 selection_fill_straight(const ThemePalette& palette) {
+    const PremultipliedRgba p = selection_fill(palette);
+    if (p.a == 0) return {0, 0, 0, 0};
+    const auto unmultiply = [&](std::uint8_t c) { return std::min(1.0f, static_cast<float>(c) / p.a); };
+    return {unmultiply(p.r), unmultiply(p.g), unmultiply(p.b), p.a / 255.0f};
+}
+
+void apply_theme(const ThemePalette& palette, ImGuiStyle& style) {
+    // The visual part goes back to the stock values first, so nothing of an
+    // earlier theme survives a switch.
+    const ImGuiStyle stock;
+    style.WindowRounding = stock.WindowRounding;
+    style.WindowBorderSize = stock.WindowBorderSize;
+    style.ChildRounding = stock.ChildRounding;
+    style.ChildBorderSize = stock.ChildBorderSize;
+    style.PopupRounding = stock.PopupRounding;
+    style.PopupBorderSize = stock.PopupBorderSize;
+    style.FrameRounding = stock.FrameRounding;
+    style.FrameBorderSize = stock.FrameBorderSize;
+    style.ScrollbarRounding = stock.ScrollbarRounding;
+    style.GrabRounding = stock.GrabRounding;
+    style.TabRounding = stock.TabRounding;
+    style.TabBorderSize = stock.TabBorderSize;
+    if (palette.is_dark) {
+        ImGui::StyleColorsDark(&style);
+    } else {
+        ImGui::StyleColorsLight(&style);
+    }
+
+    ImVec4* c = style.Colors;
+    c[ImGuiCol_Text] = to_imvec4(palette.text_primary);
+    c[ImGuiCol_WindowBg] = to_imvec4(palette.surface);
+    c[ImGuiCol_PopupBg] = to_imvec4(palette.surface);
+    c[ImGuiCol_Border] = to_imvec4(palette.border);
+    c[ImGuiCol_Separator] = to_imvec4(palette.border);
+    c[ImGuiCol_FrameBg] = palette.is_dark ? to_imvec4(palette.card) : to_imvec4(Rgb{255, 255, 255});
+    c[ImGuiCol_FrameBgHovered] = to_imvec4(palette.hover_bg);
+    c[ImGuiCol_FrameBgActive] = to_imvec4(palette.accent);
+    c[ImGuiCol_CheckMark] = to_imvec4(palette.text_primary);
+    c[ImGuiCol_SliderGrabActive] = to_imvec4(palette.accent);
+    const ImVec4 selection = selection_fill_straight(palette);
+    c[ImGuiCol_TextSelectedBg] = selection;
+    c[ImGuiCol_Header] = selection;
+    c[ImGuiCol_HeaderHovered] = to_imvec4(palette.hover_bg);
+    c[ImGuiCol_HeaderActive] = to_imvec4(palette.accent);
+    c[ImGuiCol_TableRowBgAlt] = to_imvec4(palette.card);
+
+    style.WindowBorderSize = 1.0f;
+    style.ChildBorderSize = 1.0f;
+    style.PopupBorderSize = 1.0f;
+    style.FrameBorderSize = 1.0f;
+    style.WindowRounding = 10.0f;
+    style.FrameRounding = 6.0f;
+    style.GrabRounding = 6.0f;
+
+    style.ItemSpacing = ImVec2(8.0f, 6.0f);
+    style.FramePadding = ImVec2(12.0f, 6.0f);
+    style.WindowPadding = ImVec2(16.0f, 16.0f);
+}
+
+}  // namespace kalvo::ui
