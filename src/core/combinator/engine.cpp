@@ -1,12 +1,17 @@
-// Straightforward first version of the engine; to be tuned.
+// The combination run: keyword parsing, generation into one exactly sized
+// arena, duplicate removal, filters, length limits and sorting, plus the
+// expected-count, memory-estimate, reset and count-formatting helpers.
 #include "core/combinator/engine.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <optional>
 #include <string>
-#include <unordered_set>
 
+#include "core/combinator/result_order.hpp"
 #include "core/combinator/workspace_edit.hpp"
 
 namespace kalvo {
@@ -76,6 +81,14 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
+// A group's keywords with what generation needs about each of them.
+struct KeywordList {
+    std::vector<std::string_view> words;
+    std::vector<std::uint64_t> chars;  // Unicode scalar values per keyword
+    std::uint64_t total_bytes = 0;
+    std::uint64_t longest = 0;
+};
+
 }  // namespace
 
 std::vector<std::string_view> parse_keywords(std::string_view text) {
@@ -90,6 +103,20 @@ std::vector<std::string_view> parse_keywords(std::string_view text) {
     }
     return keywords;
 }
+
+namespace {
+KeywordList make_keyword_list(std::string_view text) {
+    KeywordList list;
+    list.words = parse_keywords(text);
+    list.chars.reserve(list.words.size());
+    for (std::string_view w : list.words) {
+        list.chars.push_back(scalar_count(w));
+        list.total_bytes += w.size();
+        list.longest = std::max<std::uint64_t>(list.longest, w.size());
+    }
+    return list;
+}
+}  // namespace
 
 std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern) {
     std::uint64_t product = 1;
@@ -110,66 +137,212 @@ std::uint64_t expected_count(const std::vector<GroupData>& groups, const std::ve
     return total;
 }
 
-std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
-                                 const CombineOptions&) {
-    return saturating_mul(expected_count(groups, patterns), 64);
+namespace {
+
+// A resolved pattern: the keyword lists of its kept positions, in order.
+struct PatternPlan {
+    std::vector<const KeywordList*> positions;
+    std::uint64_t count = 0;  // combinations, saturating
+    std::uint64_t bytes = 0;  // arena bytes they take, saturating
+};
+
+std::vector<PatternPlan> plan_patterns(const std::vector<KeywordList>& lists, const std::vector<Pattern>& patterns,
+                                       const CombineOptions& options) {
+    std::vector<PatternPlan> plans;
+    const std::uint64_t affix = options.prefix.size() + options.suffix.size();
+    for (const auto& pattern : patterns) {
+        PatternPlan plan;
+        for (std::size_t g : pattern)
+            if (g < lists.size() && !lists[g].words.empty()) plan.positions.push_back(&lists[g]);
+        if (plan.positions.empty()) continue;
+        const std::size_t m = plan.positions.size();
+        // Every keyword of position k appears count / |K_k| times, and every
+        // combination carries the affixes and m - 1 separators.
+        std::uint64_t count = 1;
+        std::uint64_t longest = affix;
+        for (const KeywordList* p : plan.positions) {
+            count = saturating_mul(count, p->words.size());
+            longest = saturating_add(longest, p->longest);
+        }
+        const std::uint64_t fixed = saturating_add(affix, saturating_mul(options.separator.size(), m - 1));
+        longest = saturating_add(longest, saturating_mul(options.separator.size(), m - 1));
+        std::uint64_t bytes = saturating_mul(count, fixed);
+        for (std::size_t k = 0; k < m; ++k) {
+            std::uint64_t others = 1;
+            for (std::size_t j = 0; j < m; ++j)
+                if (j != k) others = saturating_mul(others, plan.positions[j]->words.size());
+            bytes = saturating_add(bytes, saturating_mul(plan.positions[k]->total_bytes, others));
+        }
+        // Texts of 16 MiB and more carry their length in front of them.
+        if (longest >= ResultList::kLongLength)
+            bytes = saturating_add(bytes, saturating_mul(count, ResultList::kLongHeader));
+        plan.count = count;
+        plan.bytes = bytes;
+        plans.push_back(std::move(plan));
+    }
+    return plans;
 }
 
-double run_combination(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
-                       const CombineOptions& options, ResultList& results) {
-    std::vector<std::vector<std::string_view>> keywords;
-    keywords.reserve(groups.size());
-    for (const auto& g : groups) keywords.push_back(parse_keywords(g.text));
+struct RunSize {
+    std::uint64_t entries = 0;
+    std::uint64_t bytes = 0;
+};
 
-    auto start = std::chrono::steady_clock::now();
-    std::vector<std::string> list;
-    for (const auto& pattern : patterns) {
-        std::vector<const std::vector<std::string_view>*> pos;
-        for (std::size_t g : pattern)
-            if (g < keywords.size() && !keywords[g].empty()) pos.push_back(&keywords[g]);
-        if (pos.empty()) continue;
-        std::vector<std::size_t> idx(pos.size(), 0);
+RunSize run_size(const std::vector<PatternPlan>& plans) {
+    RunSize size;
+    for (const auto& p : plans) {
+        size.entries = saturating_add(size.entries, p.count);
+        size.bytes = saturating_add(size.bytes, p.bytes);
+    }
+    return size;
+}
+
+std::vector<KeywordList> parse_groups(const std::vector<GroupData>& groups) {
+    std::vector<KeywordList> lists;
+    lists.reserve(groups.size());
+    for (const auto& g : groups) lists.push_back(make_keyword_list(g.text));
+    return lists;
+}
+
+bool contains_any(std::string_view text, const std::vector<std::string_view>& terms) {
+    for (std::string_view t : terms)
+        if (text.find(t) != std::string_view::npos) return true;
+    return false;
+}
+
+// Writes every combination of the plans into the list, dropping at once the
+// ones the filters, limits or duplicate table reject. Filters and limits
+// depend only on the text, so applying them before duplicate removal keeps
+// exactly the entries that removal-then-filtering would keep.
+class Generator {
+public:
+    Generator(ResultList& list, const CombineOptions& options, detail::DedupTable* dedup)
+        : list_(list),
+          bytes_(detail::ResultListAccess::bytes(list)),
+          records_(detail::ResultListAccess::records(list)),
+          byte_size_(detail::ResultListAccess::byte_size(list)),
+          options_(options),
+          dedup_(dedup),
+          include_(split_terms(options.include_filter)),
+          exclude_(split_terms(options.exclude_filter)),
+          prefix_chars_(scalar_count(options.prefix)),
+          suffix_chars_(scalar_count(options.suffix)),
+          separator_chars_(scalar_count(options.separator)) {}
+
+    void generate(const PatternPlan& plan) {
+        const auto& pos = plan.positions;
+        const std::size_t m = pos.size();
+        const KeywordList& last = *pos[m - 1];
+        std::vector<std::size_t> idx(m, 0);
+        std::string& stem = stem_;
         for (;;) {
-            std::string s = options.prefix;
-            for (std::size_t k = 0; k < pos.size(); ++k) {
-                if (k > 0) s += options.separator;
-                s += (*pos[k])[idx[k]];
+            // The stem is everything before the fastest-changing keyword.
+            stem.assign(options_.prefix);
+            std::uint64_t stem_chars = prefix_chars_;
+            for (std::size_t k = 0; k + 1 < m; ++k) {
+                stem += pos[k]->words[idx[k]];
+                stem += options_.separator;
+                stem_chars += pos[k]->chars[idx[k]] + separator_chars_;
             }
-            s += options.suffix;
-            list.push_back(std::move(s));
-            std::size_t k = pos.size();
+            for (std::size_t j = 0; j < last.words.size(); ++j)
+                emit(stem, stem_chars, last.words[j], last.chars[j]);
+            // Odometer over the remaining positions, last one fastest.
+            std::size_t k = m - 1;
             while (k > 0) {
-                if (++idx[k - 1] < pos[k - 1]->size()) break;
+                if (++idx[k - 1] < pos[k - 1]->words.size()) break;
                 idx[k - 1] = 0;
                 --k;
             }
             if (k == 0) break;
         }
     }
-    if (options.dedup_enabled) {
-        std::unordered_set<std::string_view> seen(list.size() * 2);
-        std::vector<std::string> kept;
-        for (auto& s : list)
-            if (seen.insert(s).second) kept.push_back(s);
-        list = std::move(kept);
+
+private:
+    void emit(std::string_view stem, std::uint64_t stem_chars, std::string_view word, std::uint64_t word_chars) {
+        const std::uint64_t chars = stem_chars + word_chars + suffix_chars_;
+        if (options_.min_chars != 0 && chars < options_.min_chars) return;
+        if (options_.max_chars != 0 && chars > options_.max_chars) return;
+        const std::string_view suffix = options_.suffix;
+        const std::size_t length = stem.size() + word.size() + suffix.size();
+        std::size_t offset = bytes_.size();
+        char* out = bytes_.data() + offset;
+        if (length >= ResultList::kLongLength) {
+            std::uint64_t n = length;
+            std::memcpy(out, &n, ResultList::kLongHeader);
+            out += ResultList::kLongHeader;
+            offset += ResultList::kLongHeader;
+        }
+        std::memcpy(out, stem.data(), stem.size());
+        std::memcpy(out + stem.size(), word.data(), word.size());
+        std::memcpy(out + stem.size() + word.size(), suffix.data(), suffix.size());
+        const std::string_view text(out, length);
+        if (!include_.empty() && !contains_any(text, include_)) return;
+        if (!exclude_.empty() && contains_any(text, exclude_)) return;
+        if (dedup_ != nullptr && !dedup_->insert(text, records_.size(), list_, records_)) return;
+        // The arena was sized for every combination, so this never reallocates.
+        bytes_.resize_uninitialized(offset + length);
+        records_.push_back(ResultList::make_record(offset, length));
+        byte_size_ += length;
     }
-    auto contains_any = [](std::string_view s, const std::vector<std::string_view>& terms) {
-        return std::any_of(terms.begin(), terms.end(), [&](auto t) { return s.find(t) != std::string_view::npos; });
-    };
-    auto include = split_terms(options.include_filter);
-    auto exclude = split_terms(options.exclude_filter);
-    std::erase_if(list, [&](const std::string& s) {
-        if (!include.empty() && !contains_any(s, include)) return true;
-        if (!exclude.empty() && contains_any(s, exclude)) return true;
-        std::size_t n = scalar_count(s);
-        if (options.min_chars != 0 && n < options.min_chars) return true;
-        if (options.max_chars != 0 && n > options.max_chars) return true;
-        return false;
-    });
-    if (options.sort_enabled) std::stable_sort(list.begin(), list.end());
-    auto stop = std::chrono::steady_clock::now();
+
+    ResultList& list_;
+    detail::PodBuffer<char>& bytes_;
+    detail::PodBuffer<ResultList::Record>& records_;
+    std::size_t& byte_size_;
+    const CombineOptions& options_;
+    detail::DedupTable* dedup_;
+    std::vector<std::string_view> include_;
+    std::vector<std::string_view> exclude_;
+    std::uint64_t prefix_chars_;
+    std::uint64_t suffix_chars_;
+    std::uint64_t separator_chars_;
+    std::string stem_;
+};
+
+}  // namespace
+
+std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
+                                 const CombineOptions& options) {
+    const auto lists = parse_groups(groups);
+    const RunSize size = run_size(plan_patterns(lists, patterns, options));
+    std::uint64_t total = saturating_add(size.bytes, saturating_mul(size.entries, sizeof(ResultList::Record)));
+    if (options.sort_enabled)
+        total = saturating_add(total, detail::sort_scratch_bytes(size.entries));
+    else if (options.dedup_enabled)
+        total = saturating_add(total, detail::DedupTable::bytes_for(size.entries));
+    return total;
+}
+
+double run_combination(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
+                       const CombineOptions& options, ResultList& results) {
+    const auto lists = parse_groups(groups);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto plans = plan_patterns(lists, patterns, options);
+    const RunSize size = run_size(plans);
     results.clear();
-    for (const auto& s : list) results.push_back(s);
+    auto& bytes = detail::ResultListAccess::bytes(results);
+    auto& records = detail::ResultListAccess::records(results);
+    auto& slots = detail::ResultListAccess::dedup_slots(results);
+    auto& items = detail::ResultListAccess::sort_items(results);
+    if (size.entries > SIZE_MAX || size.bytes > SIZE_MAX) throw std::bad_alloc();
+    bytes.reserve_discarding(size.bytes);
+    records.reserve_discarding(size.entries);
+
+    // With sorting on, equal texts end up next to each other and are dropped
+    // there; a hash table is needed only to keep first occurrences in place.
+    const bool hash_dedup = options.dedup_enabled && !options.sort_enabled;
+    if (hash_dedup) items.release(); else slots.release();
+    std::optional<detail::DedupTable> table;
+    if (hash_dedup) table.emplace(slots, size.entries);
+
+    Generator generator(results, options, table ? &*table : nullptr);
+    for (const auto& plan : plans) generator.generate(plan);
+    slots.clear();
+
+    if (options.sort_enabled && results.size() >= 2)
+        detail::sort_records(results, items, options.dedup_enabled);
+    const auto stop = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 

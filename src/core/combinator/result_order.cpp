@@ -1,0 +1,205 @@
+// Duplicate table and record sort of a run. Both work on 8-byte records over
+// the result arena; texts are compared as raw bytes (memcmp order, which for
+// UTF-8 is Unicode code point order).
+#include "core/combinator/result_order.hpp"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace kalvo::detail {
+namespace {
+
+// A slot holds the remembered record index + 1 (0 = empty) in its low
+// 40 bits and 24 bits of the hash above it, so that a probe only reads the
+// arena when those 24 bits already match.
+constexpr std::uint64_t kIndexBits = 40;
+constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
+    if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+    return a * b;
+}
+
+}  // namespace
+
+std::uint64_t DedupTable::slot_count(std::uint64_t max_entries) {
+    std::uint64_t n = max_entries > UINT64_MAX / 3 ? UINT64_MAX : max_entries + max_entries / 2;
+    return std::max<std::uint64_t>(n, 16);
+}
+
+std::uint64_t DedupTable::bytes_for(std::uint64_t max_entries) {
+    return saturating_mul(slot_count(max_entries), sizeof(std::uint64_t));
+}
+
+DedupTable::DedupTable(PodBuffer<std::uint64_t>& storage, std::uint64_t max_entries) {
+    count_ = slot_count(max_entries);
+    storage.resize_uninitialized(count_);
+    slots_ = storage.data();
+    std::fill(slots_, slots_ + count_, std::uint64_t{0});
+}
+
+bool DedupTable::insert(std::string_view text, std::uint64_t index, const ResultList& list,
+                        const PodBuffer<ResultList::Record>& records) {
+    const std::uint64_t h = XXH3_64bits(text.data(), text.size());
+    const std::uint64_t tag = (h & 0xFFFFFF) << kIndexBits;
+    // Multiply-shift maps the hash onto any table size without a power of two.
+    std::uint64_t pos = static_cast<std::uint64_t>((static_cast<unsigned __int128>(h) * count_) >> 64);
+    for (;;) {
+        std::uint64_t slot = slots_[pos];
+        if (slot == 0) {
+            slots_[pos] = tag | (index + 1);
+            return true;
+        }
+        if ((slot & ~kIndexMask) == tag && list.view(records[(slot & kIndexMask) - 1]) == text) return false;
+        if (++pos == count_) pos = 0;
+    }
+}
+
+std::uint64_t sort_scratch_bytes(std::uint64_t entries) { return saturating_mul(entries, sizeof(SortItem)); }
+
+namespace {
+
+// Key = bytes [depth, depth + 8) of the text, big-endian, zero padded.
+std::uint64_t load_key(const char* text, std::uint64_t length, std::uint64_t depth) {
+    unsigned char buf[8] = {};
+    if (depth < length) std::memcpy(buf, text + depth, std::min<std::uint64_t>(8, length - depth));
+    std::uint64_t k;
+    std::memcpy(&k, buf, 8);
+    return __builtin_bswap64(k);
+}
+
+class RecordSorter {
+public:
+    explicit RecordSorter(const ResultList& list) : list_(list) {}
+
+    // Sorts items already carrying their keys at depth 0.
+    void sort(SortItem* first, SortItem* last) {
+        std::vector<Range> stack;
+        stack.push_back({first, last, 0});
+        while (!stack.empty()) {
+            Range r = stack.back();
+            stack.pop_back();
+            sort_range(r, stack);
+        }
+    }
+
+private:
+    struct Range {
+        SortItem* first;
+        SortItem* last;
+        std::uint64_t depth;
+    };
+
+    // Bytes left after `depth`, capped at 9: 0..8 means the text ends inside
+    // the key window (the zero padding then makes it a prefix of every other
+    // text with the same key, and texts with equal key and equal class are
+    // equal); 9 means it continues past the window.
+    std::uint64_t rest_class(const SortItem& it, std::uint64_t depth) const {
+        std::uint64_t n = list_.record_length(it.record);
+        return std::min<std::uint64_t>(n - depth, 9);
+    }
+
+    bool full_less(const SortItem& a, const SortItem& b, std::uint64_t depth) const {
+        std::string_view x = list_.view(a.record).substr(depth);
+        std::string_view y = list_.view(b.record).substr(depth);
+        return x < y;
+    }
+
+    void sort_range(Range r, std::vector<Range>& stack) {
+        const std::ptrdiff_t n = r.last - r.first;
+        const std::uint64_t depth = r.depth;
+        if (n < 2) return;
+        if (n <= 16) {
+            // Insertion sort on whole texts; small buckets are common deep down.
+            for (SortItem* i = r.first + 1; i < r.last; ++i) {
+                SortItem v = *i;
+                SortItem* j = i;
+                while (j > r.first && full_less(v, *(j - 1), depth)) {
+                    *j = *(j - 1);
+                    --j;
+                }
+                *j = v;
+            }
+            return;
+        }
+        if (depth > 0) {
+            for (SortItem* i = r.first; i < r.last; ++i) {
+                std::string_view t = list_.view(i->record);
+                i->key = load_key(t.data(), t.size(), depth);
+            }
+        }
+        std::sort(r.first, r.last, [&](const SortItem& a, const SortItem& b) {
+            if (a.key != b.key) return a.key < b.key;
+            return rest_class(a, depth) < rest_class(b, depth);
+        });
+        // Runs that agree on the whole window and all continue need the next
+        // 8 bytes to be ordered.
+        for (SortItem* i = r.first; i < r.last;) {
+            SortItem* j = i + 1;
+            if (rest_class(*i, depth) == 9) {
+                while (j < r.last && j->key == i->key) ++j;
+                if (j - i > 1) stack.push_back({i, j, depth + 8});
+            } else {
+                while (j < r.last && j->key == i->key && rest_class(*j, depth) != 9) ++j;
+            }
+            i = j;
+        }
+    }
+
+    const ResultList& list_;
+};
+
+}  // namespace
+
+void sort_records(ResultList& list, PodBuffer<SortItem>& scratch, bool unique) {
+    PodBuffer<ResultList::Record>& records = ResultListAccess::records(list);
+    const std::size_t n = records.size();
+    scratch.resize_uninitialized(n);
+    SortItem* items = scratch.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string_view t = list.view(records[i]);
+        items[i] = {load_key(t.data(), t.size(), 0), records[i]};
+    }
+
+    // Two halves split at a key boundary sort independently: every key on the
+    // left is smaller than every key on the right, so no run of equal keys
+    // (which deeper passes refine) straddles the split.
+    constexpr std::size_t kParallelMinimum = std::size_t{1} << 18;
+    SortItem* split = items;
+    if (n >= kParallelMinimum && std::thread::hardware_concurrency() >= 2) {
+        auto by_key = [](const SortItem& a, const SortItem& b) { return a.key < b.key; };
+        std::nth_element(items, items + n / 2, items + n, by_key);
+        const std::uint64_t pivot = items[n / 2].key;
+        split = std::partition(items, items + n / 2, [&](const SortItem& a) { return a.key < pivot; });
+    }
+    if (split != items) {
+        std::thread left([&] { RecordSorter(list).sort(items, split); });
+        RecordSorter(list).sort(split, items + n);
+        left.join();
+    } else {
+        RecordSorter(list).sort(items, items + n);
+    }
+
+    // Equal texts are byte-identical, so whichever of them the sort put first
+    // yields the same bytes as a stable sort would: no order among equals is
+    // observable, and the sort need not be stable.
+    std::size_t kept = 0;
+    std::size_t bytes = 0;
+    std::string_view previous;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string_view t = list.view(items[i].record);
+        if (unique && kept > 0 && t == previous) continue;
+        records[kept++] = items[i].record;
+        bytes += t.size();
+        previous = t;
+    }
+    records.resize_uninitialized(kept);
+    ResultListAccess::byte_size(list) = bytes;
+    scratch.clear();
+}
+
+}  // namespace kalvo::detail
