@@ -201,7 +201,7 @@ TEST(RunCombination, EntriesOfSixteenMebibytesAndMore) {
     EXPECT_EQ(results[5], bigger + "c");
     EXPECT_EQ(results.byte_size(), 4 + 2 * (big.size() + 1) + 2 * (bigger.size() + 1));
     EXPECT_EQ(estimate_run_bytes(make_groups({big + "\n" + "a\n" + bigger, "b\nc"}), {{0, 1}}, o),
-              4 + 2 * (big.size() + 1) + 2 * (bigger.size() + 1) + 6 * 8 /*headers*/ + 6 * 8 + 6 * 16);
+              4 + 2 * (big.size() + 1) + 2 * (bigger.size() + 1) + 6 * 8 /*headers*/ + 6 * 8 + 6 * 16 + 3 * 8);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,7 +280,7 @@ TEST(RunCombination, MatchesReferenceOnRandomWorkspaces) {
                 t += (coin() ? " " : "") + w + (coin() ? "\r\n" : "\n");
             }
         }
-        std::vector<Pattern> patterns(std::uniform_int_distribution<int>(0, 3)(rng));
+        std::vector<Pattern> patterns(std::uniform_int_distribution<int>(0, 5)(rng));
         for (auto& p : patterns) {
             p.resize(std::uniform_int_distribution<int>(0, 4)(rng));
             for (auto& g : p) g = std::uniform_int_distribution<std::size_t>(0, 5)(rng);
@@ -364,7 +364,7 @@ TEST(EstimateRunBytes, ArenaExactPlusRecordsAndScratch) {
     o.prefix = "#";
     EXPECT_EQ(estimate_run_bytes(groups, {{0, 1}}, o), 18u + 4 * 8);
     o.sort_enabled = true;
-    EXPECT_EQ(estimate_run_bytes(groups, {{0, 1}}, o), 18u + 4 * 8 + 4 * 16);
+    EXPECT_EQ(estimate_run_bytes(groups, {{0, 1}}, o), 18u + 4 * 8 + 4 * 16 + 2 * 8);
     o.sort_enabled = false;
     o.dedup_enabled = true;
     EXPECT_GT(estimate_run_bytes(groups, {{0, 1}}, o), 18u + 4 * 8 + 4 * 8);

@@ -210,6 +210,52 @@ bool contains_any(std::string_view text, const std::vector<std::string_view>& te
     return false;
 }
 
+// A position's keywords rearranged so that the odometer emits combinations in
+// byte order. Two combinations first differ at some position j; for j before
+// the last, they compare as the keywords followed by the separator do, unless
+// one of those (keyword + separator) texts is a prefix of the other: then the
+// order depends on what follows. Keywords are therefore sorted by keyword +
+// separator (by keyword + suffix at the last position, where a prefix simply
+// sorts first) and grouped into clusters of such prefix chains; a keyword in a
+// cluster of more than one marks its block of combinations as needing a real
+// sort afterwards.
+struct OrderedPosition {
+    KeywordList list;
+    std::vector<std::uint32_t> cluster;  // per keyword, in list order
+    std::vector<char> ambiguous;         // per keyword: its cluster has more than one member
+};
+
+OrderedPosition order_position(const KeywordList& source, std::string_view tail, bool drop_equal) {
+    std::vector<std::pair<std::string, std::uint32_t>> keyed;
+    keyed.reserve(source.words.size());
+    for (std::size_t i = 0; i < source.words.size(); ++i)
+        keyed.emplace_back(std::string(source.words[i]).append(tail), static_cast<std::uint32_t>(i));
+    std::sort(keyed.begin(), keyed.end());
+    // With duplicate removal on, a repeated keyword only repeats combinations.
+    if (drop_equal)
+        keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    keyed.end());
+    OrderedPosition out;
+    std::uint32_t cluster = 0;
+    std::size_t root = 0;
+    std::vector<std::uint32_t> cluster_size;
+    for (std::size_t r = 0; r < keyed.size(); ++r) {
+        const std::uint32_t i = keyed[r].second;
+        out.list.words.push_back(source.words[i]);
+        out.list.chars.push_back(source.chars[i]);
+        // In sorted order everything that starts with a text directly follows it.
+        if (r > 0 && !keyed[r].first.starts_with(keyed[root].first)) {
+            ++cluster;
+            root = r;
+        }
+        out.cluster.push_back(cluster);
+        if (cluster_size.size() <= cluster) cluster_size.push_back(0);
+        ++cluster_size[cluster];
+    }
+    for (std::uint32_t c : out.cluster) out.ambiguous.push_back(cluster_size[c] > 1);
+    return out;
+}
+
 // Writes every combination of the plans into the list, dropping at once the
 // ones the filters, limits or duplicate table reject. Filters and limits
 // depend only on the text, so applying them before duplicate removal keeps
@@ -229,13 +275,35 @@ public:
           suffix_chars_(scalar_count(options.suffix)),
           separator_chars_(scalar_count(options.separator)) {}
 
-    void generate(const PatternPlan& plan) {
-        const auto& pos = plan.positions;
+    // Emits one pattern in odometer order over `pos`. With `order` given (the
+    // positions' cluster data), records the blocks of records that still need
+    // sorting as [first, last) pairs in `unsorted`.
+    void generate(const std::vector<const KeywordList*>& pos, const std::vector<const OrderedPosition*>* order,
+                  std::vector<std::pair<std::size_t, std::size_t>>* unsorted) {
         const std::size_t m = pos.size();
         const KeywordList& last = *pos[m - 1];
         std::vector<std::size_t> idx(m, 0);
         std::string& stem = stem_;
+        // The current ambiguous block: its first ambiguous position j, the
+        // keywords before it and the cluster at j; empty when none.
+        std::vector<std::size_t> block, next_block;
+        std::size_t block_start = 0;
         for (;;) {
+            if (order != nullptr) {
+                next_block.clear();
+                for (std::size_t j = 0; j + 1 < m; ++j) {
+                    if (!(*order)[j]->ambiguous[idx[j]]) continue;
+                    next_block.assign(idx.begin(), idx.begin() + static_cast<std::ptrdiff_t>(j));
+                    next_block.push_back(j);
+                    next_block.push_back((*order)[j]->cluster[idx[j]]);
+                    break;
+                }
+                if (next_block != block) {
+                    if (!block.empty()) unsorted->emplace_back(block_start, records_.size());
+                    block.swap(next_block);
+                    block_start = records_.size();
+                }
+            }
             // The stem is everything before the fastest-changing keyword.
             stem.assign(options_.prefix);
             std::uint64_t stem_chars = prefix_chars_;
@@ -255,6 +323,7 @@ public:
             }
             if (k == 0) break;
         }
+        if (!block.empty()) unsorted->emplace_back(block_start, records_.size());
     }
 
 private:
@@ -331,17 +400,42 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
 
     // With sorting on, equal texts end up next to each other and are dropped
     // there; a hash table is needed only to keep first occurrences in place.
+    // (The slots buffer then serves as merge scratch.)
     const bool hash_dedup = options.dedup_enabled && !options.sort_enabled;
-    if (hash_dedup) items.release(); else slots.release();
+    if (!options.sort_enabled) items.release();
     std::optional<detail::DedupTable> table;
     if (hash_dedup) table.emplace(slots, size.entries);
 
     Generator generator(results, options, table ? &*table : nullptr);
-    for (const auto& plan : plans) generator.generate(plan);
-    slots.clear();
-
-    if (options.sort_enabled && results.size() >= 2)
-        detail::sort_records(results, items, options.dedup_enabled);
+    if (!options.sort_enabled) {
+        for (const auto& plan : plans) generator.generate(plan.positions, nullptr, nullptr);
+        slots.clear();
+    } else {
+        // Each pattern is emitted already sorted except for its ambiguous
+        // blocks, which are sorted next; then the patterns' runs are merged.
+        std::vector<std::size_t> run_starts;
+        std::vector<std::pair<std::size_t, std::size_t>> unsorted;
+        for (const auto& plan : plans) {
+            const std::size_t m = plan.positions.size();
+            std::vector<OrderedPosition> ordered;
+            ordered.reserve(m);
+            for (std::size_t j = 0; j < m; ++j)
+                ordered.push_back(order_position(*plan.positions[j], j + 1 < m ? std::string_view(options.separator)
+                                                                                 : std::string_view(options.suffix),
+                                                 options.dedup_enabled));
+            std::vector<const KeywordList*> pos;
+            std::vector<const OrderedPosition*> order;
+            for (const auto& o : ordered) {
+                pos.push_back(&o.list);
+                order.push_back(&o);
+            }
+            run_starts.push_back(results.size());
+            generator.generate(pos, &order, &unsorted);
+        }
+        for (const auto& [first, last] : unsorted) detail::sort_range(results, items, first, last);
+        detail::merge_runs(results, slots, std::move(run_starts));
+        if (options.dedup_enabled) detail::unique_adjacent(results);
+    }
     const auto stop = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }

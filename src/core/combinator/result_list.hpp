@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace kalvo {
 
 namespace detail {
@@ -77,9 +81,24 @@ public:
     }
 
 private:
+    // Buffers of several megabytes are backed by 2 MiB pages where the
+    // system offers them: first touches of a fresh arena then cost one page
+    // fault per 2 MiB instead of one per 4 KiB, which dominates a cold run.
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+    static T* allocate(std::size_t bytes) {
+        if (bytes < 2 * kHugePage) return static_cast<T*>(std::malloc(bytes));
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+
     void grow_to(std::size_t n, bool keep) {
-        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-        T* fresh = static_cast<T*>(std::malloc(n * sizeof(T)));
+        if (n > (SIZE_MAX - kHugePage) / sizeof(T)) throw std::bad_alloc();
+        T* fresh = allocate(n * sizeof(T));
         if (fresh == nullptr) throw std::bad_alloc();
         if (keep && size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(T));
         if (!keep) size_ = 0;

@@ -59,7 +59,14 @@ bool DedupTable::insert(std::string_view text, std::uint64_t index, const Result
     }
 }
 
-std::uint64_t sort_scratch_bytes(std::uint64_t entries) { return saturating_mul(entries, sizeof(SortItem)); }
+std::uint64_t sort_scratch_bytes(std::uint64_t entries) {
+    // Sort items for the largest range sorted directly, plus merge scratch
+    // for the shorter of two runs; the first buffer keeps its capacity while
+    // the second is in use.
+    const std::uint64_t items = saturating_mul(entries, sizeof(SortItem));
+    const std::uint64_t merge = saturating_mul(entries / 2, sizeof(std::uint64_t));
+    return items > UINT64_MAX - merge ? UINT64_MAX : items + merge;
+}
 
 namespace {
 
@@ -155,20 +162,21 @@ private:
 
 }  // namespace
 
-void sort_records(ResultList& list, PodBuffer<SortItem>& scratch, bool unique) {
+void sort_range(ResultList& list, PodBuffer<SortItem>& scratch, std::size_t first, std::size_t last) {
+    if (last - first < 2) return;
     PodBuffer<ResultList::Record>& records = ResultListAccess::records(list);
-    const std::size_t n = records.size();
+    const std::size_t n = last - first;
     scratch.resize_uninitialized(n);
     SortItem* items = scratch.data();
     for (std::size_t i = 0; i < n; ++i) {
-        std::string_view t = list.view(records[i]);
-        items[i] = {load_key(t.data(), t.size(), 0), records[i]};
+        std::string_view t = list.view(records[first + i]);
+        items[i] = {load_key(t.data(), t.size(), 0), records[first + i]};
     }
 
     // Two halves split at a key boundary sort independently: every key on the
     // left is smaller than every key on the right, so no run of equal keys
     // (which deeper passes refine) straddles the split.
-    constexpr std::size_t kParallelMinimum = std::size_t{1} << 18;
+    constexpr std::size_t kParallelMinimum = std::size_t{1} << 16;
     SortItem* split = items;
     if (n >= kParallelMinimum && std::thread::hardware_concurrency() >= 2) {
         auto by_key = [](const SortItem& a, const SortItem& b) { return a.key < b.key; };
@@ -183,23 +191,133 @@ void sort_records(ResultList& list, PodBuffer<SortItem>& scratch, bool unique) {
     } else {
         RecordSorter(list).sort(items, items + n);
     }
+    for (std::size_t i = 0; i < n; ++i) records[first + i] = items[i].record;
+    scratch.clear();
+}
 
-    // Equal texts are byte-identical, so whichever of them the sort put first
-    // yields the same bytes as a stable sort would: no order among equals is
-    // observable, and the sort need not be stable.
-    std::size_t kept = 0;
-    std::size_t bytes = 0;
-    std::string_view previous;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string_view t = list.view(items[i].record);
-        if (unique && kept > 0 && t == previous) continue;
-        records[kept++] = items[i].record;
+namespace {
+
+// Merges the adjacent sorted runs r[s, m) and r[m, e) in place with scratch
+// for the shorter run only. Each element of the shorter run finds its place
+// in the longer one by galloping, so a small run merged into a large one
+// costs about |short| * log(|long| / |short|) comparisons plus block moves.
+// Equal texts may land on either side of each other.
+class RunMerger {
+public:
+    RunMerger(const ResultList& list, std::uint64_t* r, PodBuffer<std::uint64_t>& scratch)
+        : list_(list), r_(r), scratch_(scratch) {}
+
+    void merge(std::size_t s, std::size_t m, std::size_t e) {
+        if (m - s <= e - m) merge_short_left(s, m, e); else merge_short_right(s, m, e);
+    }
+
+private:
+    bool less(std::uint64_t a, std::uint64_t b) const { return list_.view(a) < list_.view(b); }
+
+    // Left run is the shorter: move it out, fill from the left.
+    void merge_short_left(std::size_t s, std::size_t m, std::size_t e) {
+        const std::size_t na = m - s;
+        scratch_.resize_uninitialized(na);
+        std::uint64_t* a = scratch_.data();
+        std::memcpy(a, r_ + s, na * sizeof(std::uint64_t));
+        std::size_t w = s, ib = m;
+        for (std::size_t ia = 0; ia < na; ++ia) {
+            const std::uint64_t x = a[ia];
+            // p = first index in [ib, e) whose text is not below x; the
+            // probes run ib, ib + 1, ib + 3, ib + 7, ...
+            std::size_t lo = ib, hi = e, step = 1;
+            while (lo < e) {
+                const std::size_t probe = std::min(lo + step - 1, e - 1);
+                if (!less(r_[probe], x)) {
+                    hi = probe;
+                    break;
+                }
+                lo = probe + 1;
+                step *= 2;
+            }
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                if (less(r_[mid], x)) lo = mid + 1; else hi = mid;
+            }
+            std::memmove(r_ + w, r_ + ib, (lo - ib) * sizeof(std::uint64_t));
+            w += lo - ib;
+            ib = lo;
+            r_[w++] = x;
+        }
+    }
+
+    // Right run is the shorter: move it out, fill from the right.
+    void merge_short_right(std::size_t s, std::size_t m, std::size_t e) {
+        const std::size_t nb = e - m;
+        scratch_.resize_uninitialized(nb);
+        std::uint64_t* b = scratch_.data();
+        std::memcpy(b, r_ + m, nb * sizeof(std::uint64_t));
+        std::size_t w = e, ia = m;
+        for (std::size_t ib = nb; ib > 0; --ib) {
+            const std::uint64_t x = b[ib - 1];
+            // p = first index in [s, ia) from which every text is above x;
+            // the probes run ia - 1, ia - 2, ia - 4, ...
+            std::size_t lo = s, hi = ia, step = 1;
+            while (hi > s) {
+                const std::size_t probe = hi - std::min(step, hi - s);
+                if (!less(x, r_[probe])) {
+                    lo = probe + 1;
+                    break;
+                }
+                hi = probe;
+                step *= 2;
+            }
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo) / 2;
+                if (less(x, r_[mid])) hi = mid; else lo = mid + 1;
+            }
+            w -= ia - lo;
+            std::memmove(r_ + w, r_ + lo, (ia - lo) * sizeof(std::uint64_t));
+            ia = lo;
+            r_[--w] = x;
+        }
+    }
+
+    const ResultList& list_;
+    std::uint64_t* r_;
+    PodBuffer<std::uint64_t>& scratch_;
+};
+
+}  // namespace
+
+void merge_runs(ResultList& list, PodBuffer<std::uint64_t>& scratch, std::vector<std::size_t> run_starts) {
+    PodBuffer<ResultList::Record>& records = ResultListAccess::records(list);
+    const std::size_t n = records.size();
+    std::erase_if(run_starts, [&](std::size_t s) { return s >= n; });
+    run_starts.erase(std::unique(run_starts.begin(), run_starts.end()), run_starts.end());
+    RunMerger merger(list, records.data(), scratch);
+    // Pairwise rounds; each round halves the number of runs.
+    while (run_starts.size() > 1) {
+        std::vector<std::size_t> next;
+        for (std::size_t r = 0; r < run_starts.size(); r += 2) {
+            next.push_back(run_starts[r]);
+            if (r + 1 == run_starts.size()) break;
+            merger.merge(run_starts[r], run_starts[r + 1], r + 2 < run_starts.size() ? run_starts[r + 2] : n);
+        }
+        run_starts = std::move(next);
+    }
+    scratch.clear();
+}
+
+void unique_adjacent(ResultList& list) {
+    PodBuffer<ResultList::Record>& records = ResultListAccess::records(list);
+    const std::size_t n = records.size();
+    if (n < 2) return;
+    std::size_t kept = 1;
+    std::size_t bytes = list.view(records[0]).size();
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::string_view t = list.view(records[i]);
+        if (t == list.view(records[kept - 1])) continue;
+        records[kept++] = records[i];
         bytes += t.size();
-        previous = t;
     }
     records.resize_uninitialized(kept);
     ResultListAccess::byte_size(list) = bytes;
-    scratch.clear();
 }
 
 }  // namespace kalvo::detail

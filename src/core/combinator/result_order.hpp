@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/combinator/result_list.hpp"
 
@@ -30,11 +31,19 @@ private:
     std::uint64_t count_;
 };
 
-// Bytes of scratch a sort of `entries` records needs.
+// Bytes of scratch a sort of `entries` records needs at most.
 std::uint64_t sort_scratch_bytes(std::uint64_t entries);
 
-// Sorts the list's records by byte-wise comparison of their texts; with
-// `unique`, equal texts are kept once. Uses up to two threads on large lists.
-void sort_records(ResultList& list, PodBuffer<SortItem>& scratch, bool unique);
+// Sorts records [first, last) by byte-wise comparison of their texts. Equal
+// texts are byte-identical, so no order among them is observable and the
+// sort need not be stable. Uses two threads on large ranges.
+void sort_range(ResultList& list, PodBuffer<SortItem>& scratch, std::size_t first, std::size_t last);
+
+// Merges the consecutive sorted runs of records that start at `run_starts`
+// (ascending, first is 0; the last run ends at the list's end) into one.
+void merge_runs(ResultList& list, PodBuffer<std::uint64_t>& scratch, std::vector<std::size_t> run_starts);
+
+// Keeps one of each group of equal neighbouring texts.
+void unique_adjacent(ResultList& list);
 
 }  // namespace kalvo::detail
