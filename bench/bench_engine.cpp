@@ -50,7 +50,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;  // reported in ms
+                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3;  // reported in ms
     }
     void print_ratios(const std::vector<std::string>& names) const {
         std::printf("\nbaseline / tuned (real time):\n");

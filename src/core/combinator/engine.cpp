@@ -204,9 +204,27 @@ std::vector<KeywordList> parse_groups(const std::vector<GroupData>& groups) {
     return lists;
 }
 
+bool contains(std::string_view text, std::string_view term) {
+#if defined(__GLIBC__)
+    return memmem(text.data(), text.size(), term.data(), term.size()) != nullptr;  // much faster than find
+#else
+    return text.find(term) != std::string_view::npos;
+#endif
+}
+
 bool contains_any(std::string_view text, const std::vector<std::string_view>& terms) {
     for (std::string_view t : terms)
-        if (text.find(t) != std::string_view::npos) return true;
+        if (contains(text, t)) return true;
+    return false;
+}
+
+// Whether some term occurs in `text` = stem + rest in a place that is not
+// wholly inside the stem (those were checked once per stem).
+bool contains_any_past(std::string_view text, std::size_t stem_size, const std::vector<std::string_view>& terms) {
+    for (std::string_view t : terms) {
+        const std::size_t back = std::min(stem_size, t.size() - 1);
+        if (contains(text.substr(stem_size - back), t)) return true;
+    }
     return false;
 }
 
@@ -312,8 +330,12 @@ public:
                 stem += options_.separator;
                 stem_chars += pos[k]->chars[idx[k]] + separator_chars_;
             }
-            for (std::size_t j = 0; j < last.words.size(); ++j)
-                emit(stem, stem_chars, last.words[j], last.chars[j]);
+            // A term inside the stem decides the filter for the whole row.
+            stem_included_ = include_.empty() || contains_any(stem, include_);
+            const bool stem_excluded = !exclude_.empty() && contains_any(stem, exclude_);
+            if (!stem_excluded)
+                for (std::size_t j = 0; j < last.words.size(); ++j)
+                    emit(stem, stem_chars, last.words[j], last.chars[j]);
             // Odometer over the remaining positions, last one fastest.
             std::size_t k = m - 1;
             while (k > 0) {
@@ -345,8 +367,8 @@ private:
         std::memcpy(out + stem.size(), word.data(), word.size());
         std::memcpy(out + stem.size() + word.size(), suffix.data(), suffix.size());
         const std::string_view text(out, length);
-        if (!include_.empty() && !contains_any(text, include_)) return;
-        if (!exclude_.empty() && contains_any(text, exclude_)) return;
+        if (!stem_included_ && !contains_any_past(text, stem.size(), include_)) return;
+        if (!exclude_.empty() && contains_any_past(text, stem.size(), exclude_)) return;
         if (dedup_ != nullptr && !dedup_->insert(text, records_.size(), list_, records_)) return;
         // The arena was sized for every combination, so this never reallocates.
         bytes_.resize_uninitialized(offset + length);
@@ -362,6 +384,7 @@ private:
     detail::DedupTable* dedup_;
     std::vector<std::string_view> include_;
     std::vector<std::string_view> exclude_;
+    bool stem_included_ = true;  // an include term occurs in the current stem
     std::uint64_t prefix_chars_;
     std::uint64_t suffix_chars_;
     std::uint64_t separator_chars_;
