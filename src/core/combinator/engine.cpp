@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "core/combinator/result_order.hpp"
@@ -275,18 +274,16 @@ OrderedPosition order_position(const KeywordList& source, std::string_view tail,
 }
 
 // Writes every combination of the plans into the list, dropping at once the
-// ones the filters, limits or duplicate table reject. Filters and limits
-// depend only on the text, so applying them before duplicate removal keeps
-// exactly the entries that removal-then-filtering would keep.
+// ones the filters and limits reject. They depend only on the text, so
+// applying them before duplicate removal keeps exactly the entries that
+// removal-then-filtering would keep.
 class Generator {
 public:
-    Generator(ResultList& list, const CombineOptions& options, detail::DedupTable* dedup)
-        : list_(list),
-          bytes_(detail::ResultListAccess::bytes(list)),
+    Generator(ResultList& list, const CombineOptions& options)
+        : bytes_(detail::ResultListAccess::bytes(list)),
           records_(detail::ResultListAccess::records(list)),
           byte_size_(detail::ResultListAccess::byte_size(list)),
           options_(options),
-          dedup_(dedup),
           include_(split_terms(options.include_filter)),
           exclude_(split_terms(options.exclude_filter)),
           prefix_chars_(scalar_count(options.prefix)),
@@ -369,19 +366,16 @@ private:
         const std::string_view text(out, length);
         if (!stem_included_ && !contains_any_past(text, stem.size(), include_)) return;
         if (!exclude_.empty() && contains_any_past(text, stem.size(), exclude_)) return;
-        if (dedup_ != nullptr && !dedup_->insert(text, records_.size(), list_, records_)) return;
         // The arena was sized for every combination, so this never reallocates.
         bytes_.resize_uninitialized(offset + length);
         records_.push_back(ResultList::make_record(offset, length));
         byte_size_ += length;
     }
 
-    ResultList& list_;
     detail::PodBuffer<char>& bytes_;
     detail::PodBuffer<ResultList::Record>& records_;
     std::size_t& byte_size_;
     const CombineOptions& options_;
-    detail::DedupTable* dedup_;
     std::vector<std::string_view> include_;
     std::vector<std::string_view> exclude_;
     bool stem_included_ = true;  // an include term occurs in the current stem
@@ -424,14 +418,12 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
     // With sorting on, equal texts end up next to each other and are dropped
     // there; a hash table is needed only to keep first occurrences in place.
     // (The slots buffer then serves as merge scratch.)
-    const bool hash_dedup = options.dedup_enabled && !options.sort_enabled;
     if (!options.sort_enabled) items.release();
-    std::optional<detail::DedupTable> table;
-    if (hash_dedup) table.emplace(slots, size.entries);
 
-    Generator generator(results, options, table ? &*table : nullptr);
+    Generator generator(results, options);
     if (!options.sort_enabled) {
         for (const auto& plan : plans) generator.generate(plan.positions, nullptr, nullptr);
+        if (options.dedup_enabled) detail::DedupTable(slots, results.size()).remove_repeats(results);
         slots.clear();
     } else {
         // Each pattern is emitted already sorted except for its ambiguous

@@ -42,21 +42,53 @@ DedupTable::DedupTable(PodBuffer<std::uint64_t>& storage, std::uint64_t max_entr
     std::fill(slots_, slots_ + count_, std::uint64_t{0});
 }
 
-bool DedupTable::insert(std::string_view text, std::uint64_t index, const ResultList& list,
-                        const PodBuffer<ResultList::Record>& records) {
-    const std::uint64_t h = XXH3_64bits(text.data(), text.size());
-    const std::uint64_t tag = (h & 0xFFFFFF) << kIndexBits;
-    // Multiply-shift maps the hash onto any table size without a power of two.
-    std::uint64_t pos = static_cast<std::uint64_t>((static_cast<unsigned __int128>(h) * count_) >> 64);
-    for (;;) {
-        std::uint64_t slot = slots_[pos];
-        if (slot == 0) {
-            slots_[pos] = tag | (index + 1);
-            return true;
+void DedupTable::remove_repeats(ResultList& list) {
+    PodBuffer<ResultList::Record>& records = ResultListAccess::records(list);
+    const std::size_t n = records.size();
+    // The table is far larger than the caches: hash a batch of entries and
+    // prefetch their slots before probing, so the misses overlap. Entries are
+    // still inserted strictly in list order, so the first of equal texts wins
+    // even within a batch.
+    constexpr std::size_t kBatch = 16;
+    std::uint64_t hashes[kBatch];
+    std::uint64_t positions[kBatch];
+    std::size_t kept = 0;
+    std::size_t bytes = 0;
+    for (std::size_t base = 0; base < n; base += kBatch) {
+        const std::size_t batch = std::min(kBatch, n - base);
+        for (std::size_t k = 0; k < batch; ++k) {
+            const std::string_view t = list.view(records[base + k]);
+            hashes[k] = XXH3_64bits(t.data(), t.size());
+            // Multiply-shift maps the hash onto any table size.
+            positions[k] = static_cast<std::uint64_t>((static_cast<unsigned __int128>(hashes[k]) * count_) >> 64);
+            __builtin_prefetch(slots_ + positions[k], 1);
         }
-        if ((slot & ~kIndexMask) == tag && list.view(records[(slot & kIndexMask) - 1]) == text) return false;
-        if (++pos == count_) pos = 0;
+        for (std::size_t k = 0; k < batch; ++k) {
+            const ResultList::Record record = records[base + k];
+            const std::string_view text = list.view(record);
+            const std::uint64_t tag = (hashes[k] & 0xFFFFFF) << kIndexBits;
+            bool repeat = false;
+            for (std::uint64_t pos = positions[k];;) {
+                const std::uint64_t slot = slots_[pos];
+                if (slot == 0) {
+                    slots_[pos] = tag | (kept + 1);
+                    break;
+                }
+                if ((slot & ~kIndexMask) == tag && list.view(records[(slot & kIndexMask) - 1]) == text) {
+                    repeat = true;
+                    break;
+                }
+                if (++pos == count_) pos = 0;
+            }
+            if (repeat) continue;
+            // Kept entries move down in place; remembered indices name their
+            // new places, which are written before anyone compares with them.
+            records[kept++] = record;
+            bytes += text.size();
+        }
     }
+    records.resize_uninitialized(kept);
+    ResultListAccess::byte_size(list) = bytes;
 }
 
 std::uint64_t sort_scratch_bytes(std::uint64_t entries) {

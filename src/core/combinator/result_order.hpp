@@ -21,10 +21,9 @@ public:
     static std::uint64_t bytes_for(std::uint64_t max_entries);
 
     DedupTable(PodBuffer<std::uint64_t>& storage, std::uint64_t max_entries);
-    // True when `text` was not seen before; then `index` is remembered for it.
-    // `list` resolves remembered indices to their texts for comparison.
-    bool insert(std::string_view text, std::uint64_t index, const ResultList& list,
-                const PodBuffer<ResultList::Record>& records);
+    // Removes every entry whose text occurred earlier in the list, keeping
+    // the order of the rest.
+    void remove_repeats(ResultList& list);
 
 private:
     std::uint64_t* slots_;
