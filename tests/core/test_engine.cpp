@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/combinator/engine.hpp"
+#include "core/combinator/result_order.hpp"
 
 namespace kalvo {
 namespace {
@@ -299,22 +301,80 @@ TEST(RunCombination, MatchesReferenceOnRandomWorkspaces) {
     }
 }
 
-TEST(RunCombination, LargeSortMatchesReference) {
-    // Big enough for the sort to split across threads; keywords share long
-    // prefixes so that many items tie on their first keys.
+TEST(RunCombination, LargeListsMatchReference) {
+    // Big enough for the sort to split across threads and for the duplicate
+    // table to see full batches and collisions; keywords share long prefixes
+    // (and some repeat) so that many items tie on their first keys.
     std::mt19937 rng(7);
     Strings texts(3);
     for (auto& t : texts)
         for (int i = 0; i < 70; ++i) {
-            std::string w = (rng() % 2 ? "가나다라" : "가나다");
-            for (int k = rng() % 4; k > 0; --k) w += static_cast<char>('a' + rng() % 3);
+            std::string w = std::array{"가나다라", "가나다", "", ""}[rng() % 4];
+            for (int k = rng() % 5; k > 0; --k) w += static_cast<char>('a' + rng() % 3);
             t += w + "\n";
         }
-    for (bool dedup : {false, true}) {
-        CombineOptions o = plain();
-        o.sort_enabled = true;
-        o.dedup_enabled = dedup;
-        ASSERT_EQ(run(texts, {{0, 1, 2}, {2, 1}}, o), reference_run(texts, {{0, 1, 2}, {2, 1}}, o)) << dedup;
+    // With no separator, "가나다" + "라..." and "가나다라" + "..." tie, as do
+    // "a" + "b..." and "ab" + "...", so large blocks need the general sort
+    // rather than the ordered generation.
+    for (const char* separator : {" ", ""})
+        for (bool sort : {false, true})
+            for (bool dedup : {false, true}) {
+                CombineOptions o = plain();
+                o.separator = separator;
+                o.sort_enabled = sort;
+                o.dedup_enabled = dedup;
+                ASSERT_EQ(run(texts, {{0, 1, 2}, {2, 1}}, o), reference_run(texts, {{0, 1, 2}, {2, 1}}, o))
+                    << "separator '" << separator << "' sort " << sort << " dedup " << dedup;
+            }
+}
+
+// ---------------------------------------------------------------------------
+// Record sort and run merge on their own, on texts with varied first bytes
+
+Strings random_texts(std::mt19937& rng, int count) {
+    Strings texts;
+    for (int i = 0; i < count; ++i) {
+        std::string s;
+        for (int k = static_cast<int>(rng() % 12); k >= 0; --k) s += static_cast<char>('a' + rng() % 4);
+        if (rng() % 8 == 0) s += "가";
+        texts.push_back(s);
+    }
+    return texts;
+}
+
+TEST(RecordOrder, SortRangeMatchesStdSort) {
+    // Large enough to be split across two threads.
+    std::mt19937 rng(3);
+    Strings texts = random_texts(rng, 200000);
+    ResultList list;
+    list.push_back("zz");  // outside the sorted range
+    for (const auto& t : texts) list.push_back(t);
+    list.push_back("");
+    detail::PodBuffer<detail::SortItem> scratch;
+    detail::sort_range(list, scratch, 1, list.size() - 1);
+    std::sort(texts.begin(), texts.end());
+    texts.insert(texts.begin(), "zz");
+    texts.push_back("");
+    EXPECT_EQ(list.to_strings(), texts);
+}
+
+TEST(RecordOrder, MergeRunsOfUnevenSizes) {
+    std::mt19937 rng(4);
+    for (const std::vector<int>& sizes : {std::vector<int>{1000, 3}, {3, 1000}, {50, 50, 0, 7, 400, 1}, {0, 5}}) {
+        ResultList list;
+        Strings all;
+        std::vector<std::size_t> starts;
+        for (int n : sizes) {
+            starts.push_back(list.size());
+            Strings run = random_texts(rng, n);
+            std::sort(run.begin(), run.end());
+            for (const auto& t : run) list.push_back(t);
+            all.insert(all.end(), run.begin(), run.end());
+        }
+        detail::PodBuffer<std::uint64_t> scratch;
+        detail::merge_runs(list, scratch, starts);
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(list.to_strings(), all) << sizes.size();
     }
 }
 

@@ -90,16 +90,31 @@ struct KeywordList {
 
 }  // namespace
 
-std::vector<std::string_view> parse_keywords(std::string_view text) {
-    std::vector<std::string_view> keywords;
+namespace {
+// Calls visit(keyword) for every keyword of a group text, in line order.
+template <typename Visit>
+void for_each_keyword(std::string_view text, Visit&& visit) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = trim(text.substr(start, end - start));
-        if (!line.empty()) keywords.push_back(line);
+        if (!line.empty()) visit(line);
         start = end + 1;
     }
+}
+
+// The pattern editor counts every frame: no list is built for that.
+std::size_t count_keywords(std::string_view text) {
+    std::size_t n = 0;
+    for_each_keyword(text, [&](std::string_view) { ++n; });
+    return n;
+}
+}  // namespace
+
+std::vector<std::string_view> parse_keywords(std::string_view text) {
+    std::vector<std::string_view> keywords;
+    for_each_keyword(text, [&](std::string_view w) { keywords.push_back(w); });
     return keywords;
 }
 
@@ -122,7 +137,7 @@ std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern
     bool any = false;
     for (std::size_t g : pattern) {
         if (g >= groups.size()) continue;
-        std::size_t n = parse_keywords(groups[g].text).size();
+        std::size_t n = count_keywords(groups[g].text);
         if (n == 0) continue;
         product = saturating_mul(product, n);
         any = true;
