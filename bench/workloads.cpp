@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/combinator/workspace_edit.hpp"
+
 namespace kalvo::bench {
 namespace {
 
@@ -44,7 +46,7 @@ std::string korean_word(Rng& rng, int min_syllables, int max_syllables) {
 
 std::string join(const std::vector<std::string>& words) {
     std::string text;
-    for (const auto& w : words) text += w + "\n";
+    for (const auto& w : words) text.append(w).append("\n");
     return text;
 }
 
@@ -54,10 +56,10 @@ Workspace w1() {
     for (int g = 0; g < 3; ++g) {
         std::vector<std::string> words;
         for (int i = 0; i < 100; ++i) words.push_back(korean_word(rng, 1, 3));
-        ws.groups.push_back({"그룹 " + std::to_string(g + 1), join(words)});
+        ws.groups.push_back({default_group_name(g + 1), join(words)});
     }
     ws.patterns = {{0, 1, 2}};
-    ws.options.separator = " ";
+    ws.options.separator = std::string(1, ' ');
     ws.options.dedup_enabled = true;
     ws.options.sort_enabled = true;
     return ws;
@@ -69,10 +71,11 @@ Workspace w2() {
     for (auto& words : groups) {
         for (int i = 0; i < 60; ++i) {
             std::string w;
+            // Built by appending: GCC 12 warns falsely on "literal" + string.
             switch (rng.below(5)) {
-                case 0: w = kAscii[rng.below(std::size(kAscii))]; break;                   // ASCII
-                case 1: w = korean_word(rng, 2, 3) + " " + kAscii[rng.below(std::size(kAscii))]; break;
-                case 2: w = korean_word(rng, 1, 2) + " " + korean_word(rng, 1, 3); break;  // two words
+                case 0: w.append(kAscii[rng.below(std::size(kAscii))]); break;  // ASCII
+                case 1: w.append(korean_word(rng, 2, 3)).append(" ").append(kAscii[rng.below(std::size(kAscii))]); break;
+                case 2: w.append(korean_word(rng, 1, 2)).append(" ").append(korean_word(rng, 1, 3)); break;  // two words
                 default: w = korean_word(rng, 1, 4); break;
             }
             words.push_back(w);
@@ -83,9 +86,9 @@ Workspace w2() {
         for (int i = 0; i < 6; ++i) groups[g][rng.below(60)] = groups[g - 1][rng.below(60)];
     Workspace ws;
     for (std::size_t g = 0; g < groups.size(); ++g)
-        ws.groups.push_back({"그룹 " + std::to_string(g + 1), join(groups[g])});
+        ws.groups.push_back({default_group_name(g + 1), join(groups[g])});
     ws.patterns = {{0, 1, 2, 3}, {1, 0, 2}};
-    ws.options.separator = " ";
+    ws.options.separator = std::string(1, ' ');
     ws.options.dedup_enabled = true;
     ws.options.sort_enabled = true;
     return ws;

@@ -21,7 +21,7 @@ using Strings = std::vector<std::string>;
 
 std::vector<GroupData> make_groups(const Strings& texts) {
     std::vector<GroupData> groups;
-    for (std::size_t i = 0; i < texts.size(); ++i) groups.push_back({"g" + std::to_string(i), texts[i]});
+    for (std::size_t i = 0; i < texts.size(); ++i) groups.push_back({std::string("g").append(std::to_string(i)), texts[i]});
     return groups;
 }
 
@@ -383,7 +383,7 @@ TEST(RecordOrder, MergeRunsOfUnevenSizes) {
 
 std::string lines(int n) {
     std::string t;
-    for (int i = 0; i < n; ++i) t += "k" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i) t.append("k").append(std::to_string(i)).append("\n");
     return t;
 }
 
@@ -450,7 +450,7 @@ TEST(ResetWorkspace, ReplacesWorkspaceKeepsSwitches) {
         ASSERT_EQ(ws.groups.size(), count);
         Pattern all;
         for (std::uint64_t i = 0; i < count; ++i) {
-            EXPECT_EQ(ws.groups[i].name, "그룹 " + std::to_string(i + 1));
+            EXPECT_EQ(ws.groups[i].name, std::string("그룹 ").append(std::to_string(i + 1)));
             EXPECT_EQ(ws.groups[i].text, "");
             all.push_back(i);
         }

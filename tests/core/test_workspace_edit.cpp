@@ -11,7 +11,7 @@ namespace {
 
 Workspace with_groups(std::size_t n, std::vector<Pattern> patterns) {
     Workspace ws;
-    for (std::size_t i = 0; i < n; ++i) ws.groups.push_back({"n" + std::to_string(i), "t" + std::to_string(i)});
+    for (std::size_t i = 0; i < n; ++i) ws.groups.push_back({std::string("n").append(std::to_string(i)), std::string("t").append(std::to_string(i))});
     ws.patterns = std::move(patterns);
     return ws;
 }
@@ -31,7 +31,7 @@ TEST(WorkspaceEdit, AddGroupGrowsOnlyTheFirstPattern) {
         Workspace ws = with_groups(c.groups, c.before);
         add_group(ws);
         ASSERT_EQ(ws.groups.size(), c.groups + 1);
-        EXPECT_EQ(ws.groups.back().name, "그룹 " + std::to_string(c.groups + 1));
+        EXPECT_EQ(ws.groups.back().name, std::string("그룹 ").append(std::to_string(c.groups + 1)));
         EXPECT_EQ(ws.groups.back().text, "");
         EXPECT_EQ(ws.patterns, c.after);
     }
