@@ -219,8 +219,20 @@ std::vector<KeywordList> parse_groups(const std::vector<GroupData>& groups) {
 }
 
 bool contains(std::string_view text, std::string_view term) {
+    if (term.size() > text.size()) return false;
+    // The windows searched per entry are a keyword long: a plain scan beats
+    // the setup of a general substring search there.
+    if (text.size() <= 64) {
+        const std::size_t last = text.size() - term.size();
+        for (std::size_t i = 0; i <= last; ++i) {
+            std::size_t k = 0;
+            while (k < term.size() && text[i + k] == term[k]) ++k;
+            if (k == term.size()) return true;
+        }
+        return false;
+    }
 #if defined(__GLIBC__)
-    return memmem(text.data(), text.size(), term.data(), term.size()) != nullptr;  // much faster than find
+    return memmem(text.data(), text.size(), term.data(), term.size()) != nullptr;
 #else
     return text.find(term) != std::string_view::npos;
 #endif
