@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
             return usage();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s %s: %zu results in %.0f ms\n", argv[2], mode.c_str(), count, ms);
+        const double estimate_mb =
+            static_cast<double>(kalvo::estimate_run_bytes(ws.groups, ws.patterns, ws.options)) / (1024.0 * 1024.0);
+        std::printf("%s %s: %zu results in %.0f ms (tuned run estimated at %.0f MiB)\n", argv[2], mode.c_str(), count,
+                    ms, estimate_mb);
         return 0;
     }
     return usage();

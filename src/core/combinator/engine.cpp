@@ -436,7 +436,7 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
     results.clear();
     auto& bytes = detail::ResultListAccess::bytes(results);
     auto& records = detail::ResultListAccess::records(results);
-    auto& slots = detail::ResultListAccess::dedup_slots(results);
+    auto& words = detail::ResultListAccess::word_scratch(results);
     auto& items = detail::ResultListAccess::sort_items(results);
     if (size.entries > SIZE_MAX || size.bytes > SIZE_MAX) throw std::bad_alloc();
     bytes.reserve_discarding(size.bytes);
@@ -444,14 +444,14 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
 
     // With sorting on, equal texts end up next to each other and are dropped
     // there; a hash table is needed only to keep first occurrences in place.
-    // (The slots buffer then serves as merge scratch.)
+    // The word scratch holds that table, or else the merge buffer.
     if (!options.sort_enabled) items.release();
 
     Generator generator(results, options);
     if (!options.sort_enabled) {
         for (const auto& plan : plans) generator.generate(plan.positions, nullptr, nullptr);
-        if (options.dedup_enabled) detail::DedupTable(slots, results.size()).remove_repeats(results);
-        slots.clear();
+        if (options.dedup_enabled) detail::DedupTable(words, results.size()).remove_repeats(results);
+        words.clear();
     } else {
         // Each pattern is emitted already sorted except for its ambiguous
         // blocks, which are sorted next; then the patterns' runs are merged.
@@ -475,7 +475,7 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
             generator.generate(pos, &order, &unsorted);
         }
         for (const auto& [first, last] : unsorted) detail::sort_range(results, items, first, last);
-        detail::merge_runs(results, slots, std::move(run_starts));
+        detail::merge_runs(results, words, std::move(run_starts));
         if (options.dedup_enabled) detail::unique_adjacent(results);
     }
     const auto stop = std::chrono::steady_clock::now();

@@ -150,7 +150,7 @@ public:
     void release() {
         bytes_.release();
         records_.release();
-        dedup_slots_.release();
+        word_scratch_.release();
         sort_items_.release();
         byte_size_ = 0;
     }
@@ -220,9 +220,9 @@ private:
     detail::PodBuffer<char> bytes_;
     detail::PodBuffer<Record> records_;
     std::size_t byte_size_ = 0;
-    // Scratch of the last run (duplicate table or sort items), kept so that
-    // the next run of a similar size allocates nothing.
-    detail::PodBuffer<std::uint64_t> dedup_slots_;
+    // Scratch of the last run (duplicate table or merge buffer, sort items),
+    // kept so that the next run of a similar size allocates nothing.
+    detail::PodBuffer<std::uint64_t> word_scratch_;
     detail::PodBuffer<detail::SortItem> sort_items_;
 };
 
@@ -232,7 +232,7 @@ struct ResultListAccess {
     static PodBuffer<char>& bytes(ResultList& r) { return r.bytes_; }
     static PodBuffer<ResultList::Record>& records(ResultList& r) { return r.records_; }
     static std::size_t& byte_size(ResultList& r) { return r.byte_size_; }
-    static PodBuffer<std::uint64_t>& dedup_slots(ResultList& r) { return r.dedup_slots_; }
+    static PodBuffer<std::uint64_t>& word_scratch(ResultList& r) { return r.word_scratch_; }
     static PodBuffer<SortItem>& sort_items(ResultList& r) { return r.sort_items_; }
 };
 }  // namespace detail
