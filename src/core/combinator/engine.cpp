@@ -1,12 +1,16 @@
-// Straightforward first version of the engine; to be tuned.
+// The combination run: keyword parsing, generation into one exactly sized
+// arena, duplicate removal, filters, length limits and sorting, plus the
+// expected-count, memory-estimate, reset and count-formatting helpers.
 #include "core/combinator/engine.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <string>
-#include <unordered_set>
 
+#include "core/combinator/result_order.hpp"
 #include "core/combinator/workspace_edit.hpp"
 
 namespace kalvo {
@@ -76,27 +80,64 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
+// A group's keywords with what generation needs about each of them.
+struct KeywordList {
+    std::vector<std::string_view> words;
+    std::vector<std::uint64_t> chars;  // Unicode scalar values per keyword
+    std::uint64_t total_bytes = 0;
+    std::uint64_t longest = 0;
+};
+
 }  // namespace
 
-std::vector<std::string_view> parse_keywords(std::string_view text) {
-    std::vector<std::string_view> keywords;
+namespace {
+// Calls visit(keyword) for every keyword of a group text, in line order.
+template <typename Visit>
+void for_each_keyword(std::string_view text, Visit&& visit) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = trim(text.substr(start, end - start));
-        if (!line.empty()) keywords.push_back(line);
+        if (!line.empty()) visit(line);
         start = end + 1;
     }
+}
+
+// The pattern editor counts every frame: no list is built for that.
+std::size_t count_keywords(std::string_view text) {
+    std::size_t n = 0;
+    for_each_keyword(text, [&](std::string_view) { ++n; });
+    return n;
+}
+}  // namespace
+
+std::vector<std::string_view> parse_keywords(std::string_view text) {
+    std::vector<std::string_view> keywords;
+    for_each_keyword(text, [&](std::string_view w) { keywords.push_back(w); });
     return keywords;
 }
+
+namespace {
+KeywordList make_keyword_list(std::string_view text) {
+    KeywordList list;
+    list.words = parse_keywords(text);
+    list.chars.reserve(list.words.size());
+    for (std::string_view w : list.words) {
+        list.chars.push_back(scalar_count(w));
+        list.total_bytes += w.size();
+        list.longest = std::max<std::uint64_t>(list.longest, w.size());
+    }
+    return list;
+}
+}  // namespace
 
 std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern) {
     std::uint64_t product = 1;
     bool any = false;
     for (std::size_t g : pattern) {
         if (g >= groups.size()) continue;
-        std::size_t n = parse_keywords(groups[g].text).size();
+        std::size_t n = count_keywords(groups[g].text);
         if (n == 0) continue;
         product = saturating_mul(product, n);
         any = true;
@@ -110,66 +151,334 @@ std::uint64_t expected_count(const std::vector<GroupData>& groups, const std::ve
     return total;
 }
 
-std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
-                                 const CombineOptions&) {
-    return saturating_mul(expected_count(groups, patterns), 64);
+namespace {
+
+// A resolved pattern: the keyword lists of its kept positions, in order.
+struct PatternPlan {
+    std::vector<const KeywordList*> positions;
+    std::uint64_t count = 0;  // combinations, saturating
+    std::uint64_t bytes = 0;  // arena bytes they take, saturating
+};
+
+std::vector<PatternPlan> plan_patterns(const std::vector<KeywordList>& lists, const std::vector<Pattern>& patterns,
+                                       const CombineOptions& options) {
+    std::vector<PatternPlan> plans;
+    const std::uint64_t affix = options.prefix.size() + options.suffix.size();
+    for (const auto& pattern : patterns) {
+        PatternPlan plan;
+        for (std::size_t g : pattern)
+            if (g < lists.size() && !lists[g].words.empty()) plan.positions.push_back(&lists[g]);
+        if (plan.positions.empty()) continue;
+        const std::size_t m = plan.positions.size();
+        // Every keyword of position k appears count / |K_k| times, and every
+        // combination carries the affixes and m - 1 separators.
+        std::uint64_t count = 1;
+        std::uint64_t longest = affix;
+        for (const KeywordList* p : plan.positions) {
+            count = saturating_mul(count, p->words.size());
+            longest = saturating_add(longest, p->longest);
+        }
+        const std::uint64_t fixed = saturating_add(affix, saturating_mul(options.separator.size(), m - 1));
+        longest = saturating_add(longest, saturating_mul(options.separator.size(), m - 1));
+        std::uint64_t bytes = saturating_mul(count, fixed);
+        for (std::size_t k = 0; k < m; ++k) {
+            std::uint64_t others = 1;
+            for (std::size_t j = 0; j < m; ++j)
+                if (j != k) others = saturating_mul(others, plan.positions[j]->words.size());
+            bytes = saturating_add(bytes, saturating_mul(plan.positions[k]->total_bytes, others));
+        }
+        // Texts of 16 MiB and more carry their length in front of them.
+        if (longest >= ResultList::kLongLength)
+            bytes = saturating_add(bytes, saturating_mul(count, ResultList::kLongHeader));
+        plan.count = count;
+        plan.bytes = bytes;
+        plans.push_back(std::move(plan));
+    }
+    return plans;
 }
 
-double run_combination(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
-                       const CombineOptions& options, ResultList& results) {
-    std::vector<std::vector<std::string_view>> keywords;
-    keywords.reserve(groups.size());
-    for (const auto& g : groups) keywords.push_back(parse_keywords(g.text));
+struct RunSize {
+    std::uint64_t entries = 0;
+    std::uint64_t bytes = 0;
+};
 
-    auto start = std::chrono::steady_clock::now();
-    std::vector<std::string> list;
-    for (const auto& pattern : patterns) {
-        std::vector<const std::vector<std::string_view>*> pos;
-        for (std::size_t g : pattern)
-            if (g < keywords.size() && !keywords[g].empty()) pos.push_back(&keywords[g]);
-        if (pos.empty()) continue;
-        std::vector<std::size_t> idx(pos.size(), 0);
+RunSize run_size(const std::vector<PatternPlan>& plans) {
+    RunSize size;
+    for (const auto& p : plans) {
+        size.entries = saturating_add(size.entries, p.count);
+        size.bytes = saturating_add(size.bytes, p.bytes);
+    }
+    return size;
+}
+
+std::vector<KeywordList> parse_groups(const std::vector<GroupData>& groups) {
+    std::vector<KeywordList> lists;
+    lists.reserve(groups.size());
+    for (const auto& g : groups) lists.push_back(make_keyword_list(g.text));
+    return lists;
+}
+
+bool contains(std::string_view text, std::string_view term) {
+    if (term.size() > text.size()) return false;
+    // The windows searched per entry are a keyword long: a plain scan beats
+    // the setup of a general substring search there.
+    if (text.size() <= 64) {
+        const std::size_t last = text.size() - term.size();
+        for (std::size_t i = 0; i <= last; ++i) {
+            std::size_t k = 0;
+            while (k < term.size() && text[i + k] == term[k]) ++k;
+            if (k == term.size()) return true;
+        }
+        return false;
+    }
+#if defined(__GLIBC__)
+    return memmem(text.data(), text.size(), term.data(), term.size()) != nullptr;
+#else
+    return text.find(term) != std::string_view::npos;
+#endif
+}
+
+bool contains_any(std::string_view text, const std::vector<std::string_view>& terms) {
+    for (std::string_view t : terms)
+        if (contains(text, t)) return true;
+    return false;
+}
+
+// Whether some term occurs in `text` = stem + rest in a place that is not
+// wholly inside the stem (those were checked once per stem).
+bool contains_any_past(std::string_view text, std::size_t stem_size, const std::vector<std::string_view>& terms) {
+    for (std::string_view t : terms) {
+        const std::size_t back = std::min(stem_size, t.size() - 1);
+        if (contains(text.substr(stem_size - back), t)) return true;
+    }
+    return false;
+}
+
+// A position's keywords rearranged so that the odometer emits combinations in
+// byte order. Two combinations first differ at some position j; for j before
+// the last, they compare as the keywords followed by the separator do, unless
+// one of those (keyword + separator) texts is a prefix of the other: then the
+// order depends on what follows. Keywords are therefore sorted by keyword +
+// separator (by keyword + suffix at the last position, where a prefix simply
+// sorts first) and grouped into clusters of such prefix chains; a keyword in a
+// cluster of more than one marks its block of combinations as needing a real
+// sort afterwards.
+struct OrderedPosition {
+    KeywordList list;
+    std::vector<std::uint32_t> cluster;  // per keyword, in list order
+    std::vector<char> ambiguous;         // per keyword: its cluster has more than one member
+};
+
+OrderedPosition order_position(const KeywordList& source, std::string_view tail, bool drop_equal) {
+    std::vector<std::pair<std::string, std::uint32_t>> keyed;
+    keyed.reserve(source.words.size());
+    for (std::size_t i = 0; i < source.words.size(); ++i)
+        keyed.emplace_back(std::string(source.words[i]).append(tail), static_cast<std::uint32_t>(i));
+    std::sort(keyed.begin(), keyed.end());
+    // With duplicate removal on, a repeated keyword only repeats combinations.
+    if (drop_equal)
+        keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    keyed.end());
+    OrderedPosition out;
+    std::uint32_t cluster = 0;
+    std::size_t root = 0;
+    std::vector<std::uint32_t> cluster_size;
+    for (std::size_t r = 0; r < keyed.size(); ++r) {
+        const std::uint32_t i = keyed[r].second;
+        out.list.words.push_back(source.words[i]);
+        out.list.chars.push_back(source.chars[i]);
+        // In sorted order everything that starts with a text directly follows it.
+        if (r > 0 && !keyed[r].first.starts_with(keyed[root].first)) {
+            ++cluster;
+            root = r;
+        }
+        out.cluster.push_back(cluster);
+        if (cluster_size.size() <= cluster) cluster_size.push_back(0);
+        ++cluster_size[cluster];
+    }
+    for (std::uint32_t c : out.cluster) out.ambiguous.push_back(cluster_size[c] > 1);
+    return out;
+}
+
+// Writes every combination of the plans into the list, dropping at once the
+// ones the filters and limits reject. They depend only on the text, so
+// applying them before duplicate removal keeps exactly the entries that
+// removal-then-filtering would keep.
+class Generator {
+public:
+    Generator(ResultList& list, const CombineOptions& options)
+        : bytes_(detail::ResultListAccess::bytes(list)),
+          records_(detail::ResultListAccess::records(list)),
+          byte_size_(detail::ResultListAccess::byte_size(list)),
+          options_(options),
+          include_(split_terms(options.include_filter)),
+          exclude_(split_terms(options.exclude_filter)),
+          prefix_chars_(scalar_count(options.prefix)),
+          suffix_chars_(scalar_count(options.suffix)),
+          separator_chars_(scalar_count(options.separator)) {}
+
+    // Emits one pattern in odometer order over `pos`. With `order` given (the
+    // positions' cluster data), records the blocks of records that still need
+    // sorting as [first, last) pairs in `unsorted`.
+    void generate(const std::vector<const KeywordList*>& pos, const std::vector<const OrderedPosition*>* order,
+                  std::vector<std::pair<std::size_t, std::size_t>>* unsorted) {
+        const std::size_t m = pos.size();
+        const KeywordList& last = *pos[m - 1];
+        std::vector<std::size_t> idx(m, 0);
+        std::string& stem = stem_;
+        // The current ambiguous block: its first ambiguous position j, the
+        // keywords before it and the cluster at j; empty when none.
+        std::vector<std::size_t> block, next_block;
+        std::size_t block_start = 0;
         for (;;) {
-            std::string s = options.prefix;
-            for (std::size_t k = 0; k < pos.size(); ++k) {
-                if (k > 0) s += options.separator;
-                s += (*pos[k])[idx[k]];
+            if (order != nullptr) {
+                next_block.clear();
+                for (std::size_t j = 0; j + 1 < m; ++j) {
+                    if (!(*order)[j]->ambiguous[idx[j]]) continue;
+                    next_block.assign(idx.begin(), idx.begin() + static_cast<std::ptrdiff_t>(j));
+                    next_block.push_back(j);
+                    next_block.push_back((*order)[j]->cluster[idx[j]]);
+                    break;
+                }
+                if (next_block != block) {
+                    if (!block.empty()) unsorted->emplace_back(block_start, records_.size());
+                    block.swap(next_block);
+                    block_start = records_.size();
+                }
             }
-            s += options.suffix;
-            list.push_back(std::move(s));
-            std::size_t k = pos.size();
+            // The stem is everything before the fastest-changing keyword.
+            stem.assign(options_.prefix);
+            std::uint64_t stem_chars = prefix_chars_;
+            for (std::size_t k = 0; k + 1 < m; ++k) {
+                stem += pos[k]->words[idx[k]];
+                stem += options_.separator;
+                stem_chars += pos[k]->chars[idx[k]] + separator_chars_;
+            }
+            // A term inside the stem decides the filter for the whole row.
+            stem_included_ = include_.empty() || contains_any(stem, include_);
+            const bool stem_excluded = !exclude_.empty() && contains_any(stem, exclude_);
+            if (!stem_excluded)
+                for (std::size_t j = 0; j < last.words.size(); ++j)
+                    emit(stem, stem_chars, last.words[j], last.chars[j]);
+            // Odometer over the remaining positions, last one fastest.
+            std::size_t k = m - 1;
             while (k > 0) {
-                if (++idx[k - 1] < pos[k - 1]->size()) break;
+                if (++idx[k - 1] < pos[k - 1]->words.size()) break;
                 idx[k - 1] = 0;
                 --k;
             }
             if (k == 0) break;
         }
+        if (!block.empty()) unsorted->emplace_back(block_start, records_.size());
     }
-    if (options.dedup_enabled) {
-        std::unordered_set<std::string_view> seen(list.size() * 2);
-        std::vector<std::string> kept;
-        for (auto& s : list)
-            if (seen.insert(s).second) kept.push_back(s);
-        list = std::move(kept);
+
+private:
+    void emit(std::string_view stem, std::uint64_t stem_chars, std::string_view word, std::uint64_t word_chars) {
+        const std::uint64_t chars = stem_chars + word_chars + suffix_chars_;
+        if (options_.min_chars != 0 && chars < options_.min_chars) return;
+        if (options_.max_chars != 0 && chars > options_.max_chars) return;
+        const std::string_view suffix = options_.suffix;
+        const std::size_t length = stem.size() + word.size() + suffix.size();
+        std::size_t offset = bytes_.size();
+        char* out = bytes_.data() + offset;
+        if (length >= ResultList::kLongLength) {
+            std::uint64_t n = length;
+            std::memcpy(out, &n, ResultList::kLongHeader);
+            out += ResultList::kLongHeader;
+            offset += ResultList::kLongHeader;
+        }
+        std::memcpy(out, stem.data(), stem.size());
+        std::memcpy(out + stem.size(), word.data(), word.size());
+        std::memcpy(out + stem.size() + word.size(), suffix.data(), suffix.size());
+        const std::string_view text(out, length);
+        if (!stem_included_ && !contains_any_past(text, stem.size(), include_)) return;
+        if (!exclude_.empty() && contains_any_past(text, stem.size(), exclude_)) return;
+        // The arena was sized for every combination, so this never reallocates.
+        bytes_.resize_uninitialized(offset + length);
+        records_.push_back(ResultList::make_record(offset, length));
+        byte_size_ += length;
     }
-    auto contains_any = [](std::string_view s, const std::vector<std::string_view>& terms) {
-        return std::any_of(terms.begin(), terms.end(), [&](auto t) { return s.find(t) != std::string_view::npos; });
-    };
-    auto include = split_terms(options.include_filter);
-    auto exclude = split_terms(options.exclude_filter);
-    std::erase_if(list, [&](const std::string& s) {
-        if (!include.empty() && !contains_any(s, include)) return true;
-        if (!exclude.empty() && contains_any(s, exclude)) return true;
-        std::size_t n = scalar_count(s);
-        if (options.min_chars != 0 && n < options.min_chars) return true;
-        if (options.max_chars != 0 && n > options.max_chars) return true;
-        return false;
-    });
-    if (options.sort_enabled) std::stable_sort(list.begin(), list.end());
-    auto stop = std::chrono::steady_clock::now();
+
+    detail::PodBuffer<char>& bytes_;
+    detail::PodBuffer<ResultList::Record>& records_;
+    std::size_t& byte_size_;
+    const CombineOptions& options_;
+    std::vector<std::string_view> include_;
+    std::vector<std::string_view> exclude_;
+    bool stem_included_ = true;  // an include term occurs in the current stem
+    std::uint64_t prefix_chars_;
+    std::uint64_t suffix_chars_;
+    std::uint64_t separator_chars_;
+    std::string stem_;
+};
+
+}  // namespace
+
+std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
+                                 const CombineOptions& options) {
+    const auto lists = parse_groups(groups);
+    const RunSize size = run_size(plan_patterns(lists, patterns, options));
+    std::uint64_t total = saturating_add(size.bytes, saturating_mul(size.entries, sizeof(ResultList::Record)));
+    if (options.sort_enabled)
+        total = saturating_add(total, detail::sort_scratch_bytes(size.entries));
+    else if (options.dedup_enabled)
+        total = saturating_add(total, detail::DedupTable::bytes_for(size.entries));
+    return total;
+}
+
+double run_combination(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
+                       const CombineOptions& options, ResultList& results) {
+    const auto lists = parse_groups(groups);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto plans = plan_patterns(lists, patterns, options);
+    const RunSize size = run_size(plans);
     results.clear();
-    for (const auto& s : list) results.push_back(s);
+    auto& bytes = detail::ResultListAccess::bytes(results);
+    auto& records = detail::ResultListAccess::records(results);
+    auto& words = detail::ResultListAccess::word_scratch(results);
+    auto& items = detail::ResultListAccess::sort_items(results);
+    if (size.entries > SIZE_MAX || size.bytes > SIZE_MAX) throw std::bad_alloc();
+    bytes.reserve_discarding(size.bytes);
+    records.reserve_discarding(size.entries);
+
+    // With sorting on, equal texts end up next to each other and are dropped
+    // there; a hash table is needed only to keep first occurrences in place.
+    // The word scratch holds that table, or else the merge buffer.
+    if (!options.sort_enabled) items.release();
+
+    Generator generator(results, options);
+    if (!options.sort_enabled) {
+        for (const auto& plan : plans) generator.generate(plan.positions, nullptr, nullptr);
+        if (options.dedup_enabled) detail::DedupTable(words, results.size()).remove_repeats(results);
+        words.clear();
+    } else {
+        // Each pattern is emitted already sorted except for its ambiguous
+        // blocks, which are sorted next; then the patterns' runs are merged.
+        std::vector<std::size_t> run_starts;
+        std::vector<std::pair<std::size_t, std::size_t>> unsorted;
+        for (const auto& plan : plans) {
+            const std::size_t m = plan.positions.size();
+            std::vector<OrderedPosition> ordered;
+            ordered.reserve(m);
+            for (std::size_t j = 0; j < m; ++j)
+                ordered.push_back(order_position(*plan.positions[j], j + 1 < m ? std::string_view(options.separator)
+                                                                                 : std::string_view(options.suffix),
+                                                 options.dedup_enabled));
+            std::vector<const KeywordList*> pos;
+            std::vector<const OrderedPosition*> order;
+            for (const auto& o : ordered) {
+                pos.push_back(&o.list);
+                order.push_back(&o);
+            }
+            run_starts.push_back(results.size());
+            generator.generate(pos, &order, &unsorted);
+        }
+        for (const auto& [first, last] : unsorted) detail::sort_range(results, items, first, last);
+        detail::merge_runs(results, words, std::move(run_starts));
+        if (options.dedup_enabled) detail::unique_adjacent(results);
+    }
+    const auto stop = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 

@@ -16,8 +16,11 @@ namespace kalvo {
 // line, drops empty lines.
 std::vector<std::string_view> parse_keywords(std::string_view text);
 
-// Runs the patterns over the groups and replaces `results` (whose buffers
-// are reused). Returns the measured duration in milliseconds.
+// Runs the patterns over the groups and replaces `results` (whose buffers,
+// scratch included, are reused: keep one list between runs). Returns the
+// measured duration in milliseconds; parsing the group texts lies outside it.
+// Entries are generated, de-duplicated (first occurrence kept), filtered,
+// limited and sorted exactly as if each step ran in that order.
 double run_combination(const std::vector<GroupData>& groups,
                        const std::vector<Pattern>& patterns,
                        const CombineOptions& options, ResultList& results);
@@ -28,9 +31,11 @@ std::uint64_t expected_count(const std::vector<GroupData>& groups,
                              const std::vector<Pattern>& patterns);
 std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern);
 
-// Bytes a run of this workspace would need at its peak (arena, index,
-// duplicate set, sort scratch); saturates at UINT64_MAX. Lets the caller
-// refuse a run that cannot fit before generating anything.
+// Upper estimate of the bytes a run of this workspace needs at its peak: the
+// text arena (exact, from the keyword lengths), 8 bytes per entry, and the
+// duplicate table or sort scratch; filters are assumed to keep everything.
+// Saturates at UINT64_MAX. Lets the caller refuse a run that cannot fit
+// before generating anything.
 std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups,
                                  const std::vector<Pattern>& patterns,
                                  const CombineOptions& options);

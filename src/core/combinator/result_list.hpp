@@ -1,37 +1,170 @@
 // The result list of a run: every combination stored back to back in one
-// byte arena, addressed by offsets. Millions of entries cost no heap
-// allocation each, and the buffers are kept between runs.
+// byte arena and addressed by one packed 8-byte record per entry. Millions of
+// entries cost no heap allocation each, duplicate removal and sorting only
+// permute records, and the buffers are kept between runs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace kalvo {
+
+namespace detail {
+
+// Growable array of trivially copyable values whose storage is not
+// zero-filled: a 500 MB arena sized before generation is only touched where
+// entries are written, and its capacity survives clear().
+template <typename T>
+class PodBuffer {
+public:
+    PodBuffer() = default;
+    PodBuffer(const PodBuffer& other) { *this = other; }
+    PodBuffer& operator=(const PodBuffer& other) {
+        if (this != &other) {
+            size_ = 0;
+            reserve_discarding(other.size_);
+            if (other.size_ > 0) std::memcpy(data_, other.data_, other.size_ * sizeof(T));
+            size_ = other.size_;
+        }
+        return *this;
+    }
+    PodBuffer(PodBuffer&& other) noexcept { swap(other); }
+    PodBuffer& operator=(PodBuffer&& other) noexcept {
+        PodBuffer(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~PodBuffer() { std::free(data_); }
+
+    void swap(PodBuffer& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+
+    void clear() { size_ = 0; }
+    void release() { PodBuffer().swap(*this); }
+    // Sets the size; new elements are left uninitialised.
+    void resize_uninitialized(std::size_t n) {
+        if (n > capacity_) grow_to(n, true);
+        size_ = n;
+    }
+    // Makes room for n elements; the current contents may be dropped.
+    void reserve_discarding(std::size_t n) {
+        if (n > capacity_) grow_to(n, false);
+    }
+    void push_back(const T& v) {
+        if (size_ == capacity_) grow_to(capacity_ < 8 ? 8 : capacity_ * 2, true);
+        data_[size_++] = v;
+    }
+    void append(const T* v, std::size_t n) {
+        if (size_ + n > capacity_) grow_to(size_ + n > capacity_ * 2 ? size_ + n : capacity_ * 2, true);
+        if (n > 0) std::memcpy(data_ + size_, v, n * sizeof(T));
+        size_ += n;
+    }
+
+private:
+    // Buffers of several megabytes are backed by 2 MiB pages where the
+    // system offers them: first touches of a fresh arena then cost one page
+    // fault per 2 MiB instead of one per 4 KiB, which dominates a cold run.
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+    static T* allocate(std::size_t bytes) {
+        if (bytes < 2 * kHugePage) return static_cast<T*>(std::malloc(bytes));
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+
+    void grow_to(std::size_t n, bool keep) {
+        if (n > (SIZE_MAX - kHugePage) / sizeof(T)) throw std::bad_alloc();
+        T* fresh = allocate(n * sizeof(T));
+        if (fresh == nullptr) throw std::bad_alloc();
+        if (keep && size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(T));
+        if (!keep) size_ = 0;
+        std::free(data_);
+        data_ = fresh;
+        capacity_ = n;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// One record with the next 8 bytes of its text (big-endian, zero padded)
+// cached beside it, so most sort comparisons never touch the arena.
+struct SortItem {
+    std::uint64_t key;
+    std::uint64_t record;
+};
+
+struct ResultListAccess;
+
+}  // namespace detail
 
 class ResultList {
 public:
-    // entry i spans bytes [offsets_[i], offsets_[i + 1]) of the arena.
-    std::size_t size() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
-    bool empty() const { return size() == 0; }
-    std::string_view operator[](std::size_t i) const {
-        return std::string_view(bytes_.data() + offsets_[i], offsets_[i + 1] - offsets_[i]);
-    }
+    // An entry record packs the arena offset (upper 40 bits, up to 1 TiB of
+    // text) and the length in bytes (lower 24 bits). An entry of 16 MiB - 1
+    // bytes or more stores kLongLength there, and its real length sits in the
+    // 8 bytes just before its text in the arena.
+    using Record = std::uint64_t;
+    static constexpr std::uint64_t kLengthBits = 24;
+    static constexpr std::uint64_t kLongLength = (std::uint64_t{1} << kLengthBits) - 1;
+    static constexpr std::size_t kLongHeader = sizeof(std::uint64_t);
+
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.size() == 0; }
+    std::string_view operator[](std::size_t i) const { return view(records_[i]); }
     // Sum of the entries' lengths in bytes (no separators counted).
-    std::size_t byte_size() const { return offsets_.empty() ? 0 : offsets_.back(); }
+    std::size_t byte_size() const { return byte_size_; }
 
     // Drops every entry but keeps the capacity for the next run.
-    void clear() { bytes_.clear(); offsets_.clear(); }
-    // Releases the memory as well.
-    void release() { std::vector<char>().swap(bytes_); std::vector<std::uint64_t>().swap(offsets_); }
+    void clear() {
+        bytes_.clear();
+        records_.clear();
+        byte_size_ = 0;
+    }
+    // Releases the memory as well, including the run's scratch buffers.
+    void release() {
+        bytes_.release();
+        records_.release();
+        word_scratch_.release();
+        sort_items_.release();
+        byte_size_ = 0;
+    }
 
     void push_back(std::string_view entry) {
-        if (offsets_.empty()) offsets_.push_back(0);
-        bytes_.insert(bytes_.end(), entry.begin(), entry.end());
-        offsets_.push_back(bytes_.size());
+        std::uint64_t offset = bytes_.size();
+        if (entry.size() >= kLongLength) {
+            std::uint64_t n = entry.size();
+            bytes_.append(reinterpret_cast<const char*>(&n), kLongHeader);
+            offset += kLongHeader;
+        }
+        bytes_.append(entry.data(), entry.size());
+        records_.push_back(make_record(offset, entry.size()));
+        byte_size_ += entry.size();
     }
 
     class const_iterator {
@@ -69,9 +202,39 @@ public:
     // For tests and small callers: a copy as ordinary strings.
     std::vector<std::string> to_strings() const { return {begin(), end()}; }
 
+    static Record make_record(std::uint64_t offset, std::uint64_t length) {
+        return (offset << kLengthBits) | (length >= kLongLength ? kLongLength : length);
+    }
+    std::uint64_t record_length(Record r) const {
+        std::uint64_t n = r & kLongLength;
+        if (n == kLongLength) std::memcpy(&n, bytes_.data() + (r >> kLengthBits) - kLongHeader, kLongHeader);
+        return n;
+    }
+    std::string_view view(Record r) const {
+        return std::string_view(bytes_.data() + (r >> kLengthBits), record_length(r));
+    }
+
 private:
-    std::vector<char> bytes_;
-    std::vector<std::uint64_t> offsets_;  // size() + 1 entries, or none
+    friend struct detail::ResultListAccess;
+
+    detail::PodBuffer<char> bytes_;
+    detail::PodBuffer<Record> records_;
+    std::size_t byte_size_ = 0;
+    // Scratch of the last run (duplicate table or merge buffer, sort items),
+    // kept so that the next run of a similar size allocates nothing.
+    detail::PodBuffer<std::uint64_t> word_scratch_;
+    detail::PodBuffer<detail::SortItem> sort_items_;
 };
+
+namespace detail {
+// The engine writes straight into a list's buffers.
+struct ResultListAccess {
+    static PodBuffer<char>& bytes(ResultList& r) { return r.bytes_; }
+    static PodBuffer<ResultList::Record>& records(ResultList& r) { return r.records_; }
+    static std::size_t& byte_size(ResultList& r) { return r.byte_size_; }
+    static PodBuffer<std::uint64_t>& word_scratch(ResultList& r) { return r.word_scratch_; }
+    static PodBuffer<SortItem>& sort_items(ResultList& r) { return r.sort_items_; }
+};
+}  // namespace detail
 
 }  // namespace kalvo
