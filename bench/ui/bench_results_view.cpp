@@ -4,6 +4,7 @@
 // figures are the CPU side of a frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,11 +42,13 @@ std::unique_ptr<kalvo::CombinatorApp> make_app() {
 // setting up (finding the view), never during the timed frames.
 class Headless {
 public:
-    Headless() {
+    // The whole main view needs a tall display for the results box to be
+    // on screen without scrolling.
+    explicit Headless(ImVec2 display = ImVec2(1280.0f, 900.0f)) {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(1280.0f, 900.0f);
+        io.DisplaySize = display;
         io.DeltaTime = 1.0f / 60.0f;
         for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
         io.Fonts->AddFontDefault();
@@ -88,8 +91,15 @@ public:
         ImGuiIO& io = ImGui::GetIO();
         kalvo::ui::WidgetLog log;
         io.UserData = &log;
-        frame(draw);
-        frame(draw);
+        // Keyword areas grow with their text, so the results card of a big
+        // workspace lies far down the main scroll area: wheel down to it.
+        io.MousePos = ImVec2(io.DisplaySize.x * 0.5f, 40.0f);
+        for (int i = 0; i < 8 && log.find(first_line) == nullptr; ++i) {
+            io.MouseWheel = -500.0f;
+            frame(draw);
+            io.MouseWheel = 0.0f;
+            frame(draw);
+        }
         const kalvo::ui::LoggedWidget* line = log.find(first_line);
         io.UserData = nullptr;
         if (line == nullptr) return;
@@ -135,7 +145,7 @@ void results_box_frame(benchmark::State& state, kalvo::CombinatorApp& app, bool 
 }
 
 void update_frame(benchmark::State& state, kalvo::CombinatorApp& app, bool focused) {
-    Headless imgui;
+    Headless imgui(ImVec2(1280.0f, 1600.0f));
     auto draw = [&] { kalvo::update_frame(app); };
     if (focused && !prepare_focus(state, imgui, draw, app)) return;
     for (auto _ : state) imgui.frame(draw);
