@@ -1,2 +1,196 @@
-// kalvo-combine (placeholder).
-int main() { return 2; }
+// kalvo-combine: runs the combination of a saved workspace file from the
+// command line and writes the result list exactly as a result file of the
+// chosen format would hold it, to a file (replaced atomically) or stdout.
+//
+// Exit status: 0 done, 1 unreadable or invalid workspace or a failed write,
+// 2 bad usage. Every failure prints one line on stderr.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/persistence/session.hpp"
+#include "core/combinator/engine.hpp"
+#include "core/export/result_text.hpp"
+#include "platform/atomic_file.hpp"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kalvo-combine WORKSPACE.json [--include TEXT] [--exclude TEXT] [--min-chars N] [--max-chars N]\n"
+    "                     [--format txt|csv] [--line-ending lf|crlf] [--output FILE] [--expected]\n";
+
+struct Options {
+    std::string workspace;
+    std::string include_filter;
+    std::string exclude_filter;
+    std::size_t min_chars = 0;
+    std::size_t max_chars = 0;
+    kalvo::ExportFormat format = kalvo::ExportFormat::TXT;
+    kalvo::LineEnding line_ending = kalvo::LineEnding::LF;
+    std::optional<std::string> output;
+    bool expected = false;
+    bool help = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::optional<std::size_t> parse_count(std::string_view text) {
+    std::size_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The options, or the reason they are unusable.
+std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error) {
+    Options options;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    bool have_workspace = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size()) {
+                error.message = "option " + std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--expected") {
+            options.expected = true;
+        } else if (arg == "--include" || arg == "--exclude" || arg == "--output") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            (arg == "--include" ? options.include_filter : arg == "--exclude" ? options.exclude_filter
+                                                                               : options.output.emplace()) = *v;
+        } else if (arg == "--min-chars" || arg == "--max-chars") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = parse_count(*v);
+            if (!n) {
+                error.message = "option " + std::string(arg) + " needs a non-negative whole number, not '" +
+                                std::string(*v) + "'";
+                return std::nullopt;
+            }
+            (arg == "--min-chars" ? options.min_chars : options.max_chars) = *n;
+        } else if (arg == "--format") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v == "txt") options.format = kalvo::ExportFormat::TXT;
+            else if (*v == "csv") options.format = kalvo::ExportFormat::CSV;
+            else {
+                error.message = "option --format takes txt or csv, not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--line-ending") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v == "lf") options.line_ending = kalvo::LineEnding::LF;
+            else if (*v == "crlf") options.line_ending = kalvo::LineEnding::CRLF;
+            else {
+                error.message = "option --line-ending takes lf or crlf, not '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            error.message = "unknown option " + std::string(arg);
+            return std::nullopt;
+        } else if (have_workspace) {
+            error.message = "more than one workspace file given ('" + options.workspace + "' and '" +
+                            std::string(arg) + "')";
+            return std::nullopt;
+        } else {
+            options.workspace = arg;
+            have_workspace = true;
+        }
+    }
+    if (!have_workspace && !options.help) {
+        error.message = "no workspace file given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+bool write_stdout(std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UsageError usage_error;
+    auto options = parse_arguments(argc, argv, usage_error);
+    if (!options) {
+        std::fprintf(stderr, "kalvo-combine: %s (see kalvo-combine --help)\n", usage_error.message.c_str());
+        return 2;
+    }
+    if (options->help) {
+        write_stdout(kUsage);
+        return 0;
+    }
+
+    std::error_code read_error;
+    auto bytes = kalvo::read_whole_file(options->workspace, read_error);
+    if (!bytes) {
+        std::fprintf(stderr, "kalvo-combine: cannot read workspace file '%s': %s\n", options->workspace.c_str(),
+                     kalvo::error_description(read_error).c_str());
+        return 1;
+    }
+    auto state = kalvo::read_session_state(*bytes);
+    if (!state) {
+        std::fprintf(stderr, "kalvo-combine: '%s' is not a valid workspace file\n", options->workspace.c_str());
+        return 1;
+    }
+
+    if (options->expected) {
+        std::string line = std::to_string(kalvo::expected_count(state->groups, state->patterns)) + "\n";
+        if (!write_stdout(line) || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "kalvo-combine: cannot write to standard output\n");
+            return 1;
+        }
+        return 0;
+    }
+
+    kalvo::CombineOptions combine;
+    combine.separator = state->separator;
+    combine.prefix = state->prefix;
+    combine.suffix = state->suffix;
+    combine.dedup_enabled = state->dedup_enabled;
+    combine.sort_enabled = state->sort_enabled;
+    combine.include_filter = options->include_filter;
+    combine.exclude_filter = options->exclude_filter;
+    combine.min_chars = options->min_chars;
+    combine.max_chars = options->max_chars;
+
+    kalvo::ResultList results;
+    double elapsed_ms = kalvo::run_combination(state->groups, state->patterns, combine, results);
+
+    if (options->output) {
+        kalvo::AtomicFileWriter file(*options->output);
+        if (file.ok())
+            kalvo::stream_result_file(results, options->format, options->line_ending, [&](std::string_view block) {
+                file.append(block);
+                return file.ok();
+            });
+        if (!file.commit()) {
+            std::fprintf(stderr, "kalvo-combine: cannot write '%s': %s\n", options->output->c_str(),
+                         kalvo::error_description(file.error()).c_str());
+            return 1;
+        }
+    } else {
+        bool written = kalvo::stream_result_file(results, options->format, options->line_ending, write_stdout);
+        if (!written || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "kalvo-combine: cannot write to standard output\n");
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "kalvo-combine: %s results in %.1f ms\n", kalvo::format_with_commas(results.size()).c_str(),
+                 elapsed_ms);
+    return 0;
+}

@@ -1,24 +1,257 @@
-// Placeholder text fields: plain ImGui fields (no protection yet).
+// Text fields that never alter the user's text. ImGui 1.86 with 16-bit
+// ImWchar turns every character above U+FFFF and every malformed byte into
+// U+FFFD the moment a field is activated, and writes that back on the first
+// edit. Around each widget call such units are replaced by private-use
+// stand-ins absent from the text (ui/text/field_mapping), and replaced back
+// after an edit. While a field is active its mapping is kept in the
+// window's state storage: ImGui edits its own copy of the buffer (and keeps
+// an undo history of it), so the stand-ins must not change until it lets go.
+// Copy and paste go through the same mapping, and so does committed
+// input-method text above U+FFFF (ui/ime.hpp).
 #include "ui/text_field.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "ui/fonts.hpp"
+#include "ui/ime.hpp"
+#include "ui/text/field_mapping.hpp"
 #include "ui/widget_log.hpp"
 
 namespace kalvo::ui {
+namespace {
+
+ImGuiID storage_key(ImGuiID field, const char* what, int i) {
+    ImGuiID seed = ImHashStr(what, 0, field);
+    return ImHashData(&i, sizeof i, seed);
+}
+
+text::FieldMapping load_mapping(ImGuiStorage& storage, ImGuiID field) {
+    text::FieldMapping mapping;
+    int count = storage.GetInt(storage_key(field, "kalvo.map.count", 0), 0);
+    for (int i = 0; i < count; ++i)
+        mapping.entries.push_back({static_cast<char32_t>(storage.GetInt(storage_key(field, "kalvo.map.unit", i))),
+                                   static_cast<char16_t>(storage.GetInt(storage_key(field, "kalvo.map.pua", i)))});
+    return mapping;
+}
+
+void store_mapping(ImGuiStorage& storage, ImGuiID field, const text::FieldMapping& mapping) {
+    int count = static_cast<int>(mapping.entries.size());
+    storage.SetInt(storage_key(field, "kalvo.map.count", 0), count);
+    for (int i = 0; i < count; ++i) {
+        storage.SetInt(storage_key(field, "kalvo.map.unit", i), static_cast<int>(mapping.entries[i].unit));
+        storage.SetInt(storage_key(field, "kalvo.map.pua", i), static_cast<int>(mapping.entries[i].stand_in));
+    }
+}
+
+// Shows each stand-in with the glyph of the character it stands for, when
+// the atlas has one, for the duration of one widget call.
+class GlyphAliases {
+public:
+    GlyphAliases(ImFont* font, const text::FieldMapping& mapping) : font_(font) {
+        const FontLibrary* library = FontLibrary::of_current_context();
+        if (library == nullptr || font_ == nullptr) return;
+        for (const text::FieldMapping::Entry& e : mapping.entries) {
+            ImWchar source = e.unit < text::kRawByte ? library->glyph_code_for(e.unit) : 0;
+            if (source == 0 || source >= font_->IndexLookup.Size || font_->IndexLookup[source] == (ImWchar)-1)
+                continue;
+            if (e.stand_in >= font_->IndexLookup.Size) font_->GrowIndex(e.stand_in + 1);
+            saved_.push_back({e.stand_in, font_->IndexLookup[e.stand_in], font_->IndexAdvanceX[e.stand_in]});
+            font_->IndexLookup[e.stand_in] = font_->IndexLookup[source];
+            font_->IndexAdvanceX[e.stand_in] = font_->IndexAdvanceX[source];
+        }
+    }
+    ~GlyphAliases() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            font_->IndexLookup[it->code] = it->lookup;
+            font_->IndexAdvanceX[it->code] = it->advance;
+        }
+    }
+    GlyphAliases(const GlyphAliases&) = delete;
+    GlyphAliases& operator=(const GlyphAliases&) = delete;
+
+private:
+    struct Saved {
+        ImWchar code;
+        ImWchar lookup;
+        float advance;
+    };
+    ImFont* font_;
+    std::vector<Saved> saved_;
+};
+
+// While the widget runs, the clipboard sees the user's characters, not the
+// stand-ins: a copy maps them back, and a paste maps what ImGui cannot hold
+// (an emoji copied from elsewhere) to new stand-ins instead of U+FFFD.
+class ClipboardBridge {
+public:
+    ClipboardBridge(text::FieldMapping& mapping, const std::string& text)
+        : io_(ImGui::GetIO()), get_(io_.GetClipboardTextFn), set_(io_.SetClipboardTextFn),
+          user_(io_.ClipboardUserData), mapping_(mapping), text_(text) {
+        io_.ClipboardUserData = this;
+        io_.GetClipboardTextFn = [](void* self) { return static_cast<ClipboardBridge*>(self)->paste(); };
+        io_.SetClipboardTextFn = [](void* self, const char* copied) {
+            static_cast<ClipboardBridge*>(self)->copy(copied);
+        };
+    }
+    ~ClipboardBridge() {
+        io_.GetClipboardTextFn = get_;
+        io_.SetClipboardTextFn = set_;
+        io_.ClipboardUserData = user_;
+    }
+    ClipboardBridge(const ClipboardBridge&) = delete;
+    ClipboardBridge& operator=(const ClipboardBridge&) = delete;
+
+private:
+    const char* paste() {
+        const char* raw = get_ != nullptr ? get_(user_) : nullptr;
+        if (raw == nullptr || !mapping_.complete) return raw;
+        // New stand-ins must avoid the private-use characters of the field's
+        // text as well as those of the pasted text.
+        text::extend_mapping(mapping_, text_ + raw);
+        pasted_ = text::to_field(raw, mapping_);
+        return pasted_.c_str();
+    }
+    void copy(const char* copied) {
+        if (set_ != nullptr) set_(user_, text::from_field(copied, mapping_).c_str());
+    }
+
+    ImGuiIO& io_;
+    const char* (*get_)(void*);
+    void (*set_)(void*, const char*);
+    void* user_;
+    text::FieldMapping& mapping_;
+    const std::string& text_;
+    std::string pasted_;  // must outlive ImGui's use of the returned text
+};
+
+// Flags under which a field must not take typed text it cannot filter.
+constexpr ImGuiInputTextFlags kRefusesTypedText =
+    ImGuiInputTextFlags_ReadOnly | ImGuiInputTextFlags_CharsDecimal | ImGuiInputTextFlags_CharsHexadecimal |
+    ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_CharsNoBlank | ImGuiInputTextFlags_CharsScientific |
+    ImGuiInputTextFlags_CallbackCharFilter;
+
+// Typed text holding characters above U+FFFF never reaches ImGui's key
+// queue (it would arrive as U+FFFD); the active field inserts it at the
+// cursor, as stand-ins, through the widget's callback.
+struct TypedInsertion {
+    std::string stand_ins;
+    static int callback(ImGuiInputTextCallbackData* data) {
+        auto* self = static_cast<TypedInsertion*>(data->UserData);
+        if (self->stand_ins.empty()) return 0;
+        if (data->SelectionStart != data->SelectionEnd) {
+            int from = std::min(data->SelectionStart, data->SelectionEnd);
+            data->DeleteChars(from, std::abs(data->SelectionEnd - data->SelectionStart));
+            data->CursorPos = from;
+        }
+        data->InsertChars(data->CursorPos, self->stand_ins.c_str());
+        data->SelectionStart = data->SelectionEnd = data->CursorPos;
+        self->stand_ins.clear();
+        return 0;
+    }
+};
+
+// ImGui's fields throw away everything typed since activation when Escape
+// is pressed. Here Escape only leaves the field: the key is hidden from the
+// field for that call and the field is deactivated afterwards, text kept.
+class EscapeKeepsText {
+public:
+    explicit EscapeKeepsText(bool field_active) {
+        ImGuiIO& io = ImGui::GetIO();
+        if (field_active && ImGui::IsKeyPressedMap(ImGuiKey_Escape, false)) {
+            escape_index_ = io.KeyMap[ImGuiKey_Escape];
+            io.KeyMap[ImGuiKey_Escape] = -1;
+        }
+    }
+    ~EscapeKeepsText() {
+        if (escape_index_ < 0) return;
+        ImGui::GetIO().KeyMap[ImGuiKey_Escape] = escape_index_;
+        ImGui::ClearActiveID();
+    }
+    EscapeKeepsText(const EscapeKeepsText&) = delete;
+    EscapeKeepsText& operator=(const EscapeKeepsText&) = delete;
+
+private:
+    int escape_index_ = -1;
+};
+
+// Runs `widget` on a field-safe copy of `text` and writes edits back.
+template <typename Widget>
+bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
+    ImGuiID field = ImGui::GetID(id);
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    bool was_active = ImGui::GetActiveID() == field;
+    EscapeKeepsText escape(was_active);
+    text::FieldMapping mapping = was_active ? load_mapping(storage, field) : text::FieldMapping{};
+    std::size_t known = mapping.entries.size();
+    text::extend_mapping(mapping, text);
+    TypedInsertion typed;
+    if (ImeComposition* ime = was_active ? ImeComposition::of_current_context() : nullptr) {
+        std::string pending = ime->take_typed();
+        if (!pending.empty() && (flags & kRefusesTypedText) == 0 && mapping.complete) {
+            text::extend_mapping(mapping, text + pending);
+            typed.stand_ins = text::to_field(pending, mapping);
+        }
+    }
+    // Plain text in an inactive field needs no mapping; an active one may
+    // still receive a paste that does.
+    if (!was_active && mapping.empty() && mapping.complete) return widget(text, flags, nullptr, nullptr);
+
+    // The private-use area ran out: the field may show but never edit.
+    if (!mapping.complete) flags |= ImGuiInputTextFlags_ReadOnly;
+    std::string buffer = text::to_field(text, mapping);
+    bool changed = false;
+    {
+        GlyphAliases aliases(ImGui::GetFont(), mapping);
+        ClipboardBridge clipboard(mapping, text);
+        if (typed.stand_ins.empty())
+            changed = widget(buffer, flags, nullptr, nullptr);
+        else
+            changed = widget(buffer, flags | ImGuiInputTextFlags_CallbackAlways, &TypedInsertion::callback, &typed);
+    }
+    if (ImGui::IsItemActive() && (!was_active || mapping.entries.size() != known))
+        store_mapping(storage, field, mapping);
+    if (changed) text = text::from_field(buffer, mapping);
+    return changed;
+}
+
+}  // namespace
 
 bool input_text(const char* id, std::string& text, const char* hint, float width, ImGuiInputTextFlags flags) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
-    bool changed = hint ? ImGui::InputTextWithHint(id, hint, &text, flags) : ImGui::InputText(id, &text, flags);
+    bool changed = guarded(id, text, flags,
+                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                               return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f, cb, data)
+                                           : ImGui::InputText(id, &buffer, f, cb, data);
+                           });
+    remember_active_field_font();
     log_last_item(id);
     return changed;
 }
 
 bool input_text_multiline(const char* id, std::string& text, ImVec2 size, const char* hint,
                           ImGuiInputTextFlags flags) {
-    bool changed = ImGui::InputTextMultiline(id, &text, size, flags);
+    bool changed = guarded(id, text, flags,
+                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                               return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
+                           });
+    remember_active_field_font();
     log_last_item(id);
-    (void)hint;
+    // ImGui 1.86's multi-line field has no hint: drawn here over the empty,
+    // inactive field, as its single-line hint would be.
+    if (hint != nullptr && text.empty() && !ImGui::IsItemActive()) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        draw->PushClipRect(min, max, true);
+        draw->AddText(ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
+                      ImGui::GetColorU32(ImGuiCol_TextDisabled), hint);
+        draw->PopClipRect();
+    }
     return changed;
 }
 

@@ -68,6 +68,8 @@ inline constexpr std::string_view kResetButton = "↺ 초기화";
 
 // Results card
 inline constexpr std::string_view kResultsHeading = "결과 ({}개)";
+// Duration of the last run: one decimal, no space, e.g. "12.5ms".
+inline constexpr std::string_view kElapsed = "{}ms";
 inline constexpr std::string_view kFilterLabel = "필터";
 inline constexpr std::string_view kIncludeHint = "포함 키워드";
 inline constexpr std::string_view kExcludeLabel = "제외";
@@ -84,6 +86,8 @@ inline constexpr std::string_view kCopied = "클립보드에 복사되었습니�
 inline constexpr std::string_view kCopyFailed = "클립보드 복사 실패: {}";
 inline constexpr std::string_view kSaved = "파일이 저장되었습니다!";
 inline constexpr std::string_view kSaveFailed = "파일 저장 실패: {}";
+// Filled into kCopyFailed when the selection cannot be joined in memory.
+inline constexpr std::string_view kOutOfMemory = "메모리가 부족합니다";
 inline constexpr std::string_view kWorkspaceLoaded = "작업 세트를 불러왔습니다!";
 // A run refused before generating because its results cannot fit in memory.
 inline constexpr std::string_view kRunTooLarge =
@@ -105,7 +109,7 @@ inline constexpr std::array kAllUiTexts = {
     kRunButton, kRunHint, kResetButton,
     kResultsHeading, kFilterLabel, kIncludeHint, kExcludeLabel, kExcludeHint, kResultsPlaceholder,
     kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
-    kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
+    kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],
     kSettingsTabs[5], kSettingsTabs[6], kSettingsClose,
 };

@@ -1,6 +1,7 @@
 // The stored workspace, shared by session.json and workspace files.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,7 +20,13 @@ struct SessionState {
     std::string suffix;
     bool dedup_enabled = true;
     bool sort_enabled = false;
-    friend bool operator==(const SessionState&, const SessionState&) = default;
+    // GroupData has no comparison of its own; groups compare by name and text.
+    friend bool operator==(const SessionState& a, const SessionState& b) {
+        auto same_group = [](const GroupData& x, const GroupData& y) { return x.name == y.name && x.text == y.text; };
+        return std::equal(a.groups.begin(), a.groups.end(), b.groups.begin(), b.groups.end(), same_group) &&
+               a.patterns == b.patterns && a.separator == b.separator && a.prefix == b.prefix &&
+               a.suffix == b.suffix && a.dedup_enabled == b.dedup_enabled && a.sort_enabled == b.sort_enabled;
+    }
 };
 
 SessionState session_state_of(const Workspace& workspace);

@@ -1,25 +1,145 @@
-// Placeholder result text.
+// Result list -> clipboard text, TXT and CSV bytes, and result files. The
+// output is produced straight from the result arena, either into one string
+// sized exactly up front or in blocks to a sink; no entry is copied into a
+// string of its own.
 #include "core/export/result_text.hpp"
 
+#include "core/text_template.hpp"
+#include "platform/atomic_file.hpp"
+
 namespace kalvo {
+namespace {
+
+constexpr std::string_view kCsvHeader = "keyword\n";  // always a bare line feed
+constexpr std::string_view kSaveFailedTemplate = "파일 저장 실패: {}";
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+bool needs_quotes(std::string_view entry) { return entry.find_first_of(",\"\n") != std::string_view::npos; }
+
+std::size_t quoted_size(std::string_view entry) {
+    std::size_t quotes = 0;
+    for (char c : entry) quotes += c == '"';
+    return entry.size() + quotes + 2;
+}
+
+template <typename Out>
+void append_csv_field(Out& out, std::string_view entry) {
+    if (!needs_quotes(entry)) {
+        out.append(entry);
+        return;
+    }
+    out.append("\"");
+    for (std::size_t start = 0;;) {
+        std::size_t q = entry.find('"', start);
+        if (q == std::string_view::npos) {
+            out.append(entry.substr(start));
+            break;
+        }
+        out.append(entry.substr(start, q + 1 - start));
+        out.append("\"");
+        start = q + 1;
+    }
+    out.append("\"");
+}
+
+// Writes the content of the format through `out.append(string_view)`.
+// Returns false as soon as `out` reports a failure.
+template <typename Out>
+bool emit(const ResultList& results, ExportFormat format, LineEnding ending, Out& out) {
+    std::string_view eol = line_ending_text(ending);
+    if (format == ExportFormat::CSV) {
+        out.append(kCsvHeader);
+        for (std::string_view entry : results) {
+            append_csv_field(out, entry);
+            out.append(eol);
+            if (!out.ok()) return false;
+        }
+    } else {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (i > 0) out.append(eol);
+            out.append(results[i]);
+            if (!out.ok()) return false;
+        }
+    }
+    return out.ok();
+}
+
+struct StringOut {
+    std::string& s;
+    void append(std::string_view bytes) { s.append(bytes); }
+    bool ok() const { return true; }
+};
+
+struct BlockOut {
+    const std::function<bool(std::string_view)>& sink;
+    std::string block;
+    bool good = true;
+    void append(std::string_view bytes) {
+        block.append(bytes);
+        if (block.size() >= kBlockBytes) flush();
+    }
+    void flush() {
+        if (good && !block.empty()) good = sink(block);
+        block.clear();
+    }
+    bool ok() const { return good; }
+};
+
+struct FileOut {
+    AtomicFileWriter& file;
+    void append(std::string_view bytes) { file.append(bytes); }
+    bool ok() const { return file.ok(); }
+};
+
+}  // namespace
 
 std::string_view line_ending_text(LineEnding ending) { return ending == LineEnding::CRLF ? "\r\n" : "\n"; }
 
-std::string clipboard_text(const ResultList& results, LineEnding ending) {
-    std::string out;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (i > 0) out += line_ending_text(ending);
-        out += results[i];
-    }
-    return out;
+std::size_t result_file_size(const ResultList& results, ExportFormat format, LineEnding ending) {
+    std::size_t eol = line_ending_text(ending).size();
+    if (format == ExportFormat::TXT) return results.empty() ? 0 : results.byte_size() + (results.size() - 1) * eol;
+    std::size_t total = kCsvHeader.size() + results.size() * eol;
+    for (std::string_view entry : results) total += needs_quotes(entry) ? quoted_size(entry) : entry.size();
+    return total;
 }
-std::string txt_content(const ResultList& results, LineEnding ending) { return clipboard_text(results, ending); }
-std::string csv_content(const ResultList&, LineEnding) { return "keyword\n"; }
+
 std::string result_file_content(const ResultList& results, ExportFormat format, LineEnding ending) {
-    return format == ExportFormat::CSV ? csv_content(results, ending) : txt_content(results, ending);
+    std::string text;
+    text.reserve(result_file_size(results, format, ending));
+    StringOut out{text};
+    emit(results, format, ending, out);
+    return text;
 }
-ExportOutcome write_result_file(const std::filesystem::path&, const ResultList&, ExportFormat, LineEnding) {
-    return {ExportOutcome::Kind::Failed, "not yet"};
+
+std::string clipboard_text(const ResultList& results, LineEnding ending) {
+    return result_file_content(results, ExportFormat::TXT, ending);
+}
+std::string txt_content(const ResultList& results, LineEnding ending) {
+    return result_file_content(results, ExportFormat::TXT, ending);
+}
+std::string csv_content(const ResultList& results, LineEnding ending) {
+    return result_file_content(results, ExportFormat::CSV, ending);
+}
+
+bool stream_result_file(const ResultList& results, ExportFormat format, LineEnding ending,
+                        const std::function<bool(std::string_view)>& sink) {
+    BlockOut out{sink, {}};
+    out.block.reserve(kBlockBytes + 4096);
+    emit(results, format, ending, out);
+    out.flush();
+    return out.ok();
+}
+
+ExportOutcome write_result_file(const std::filesystem::path& path, const ResultList& results, ExportFormat format,
+                                LineEnding ending) {
+    AtomicFileWriter file(path);
+    FileOut out{file};
+    if (file.ok()) emit(results, format, ending, out);
+    if (!file.commit())
+        return {ExportOutcome::Kind::Failed, fill_template(kSaveFailedTemplate, {error_description(file.error())})};
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) return {ExportOutcome::Kind::Cancelled, {}};
+    return {ExportOutcome::Kind::Saved, folder.string()};
 }
 
 }  // namespace kalvo

@@ -2,7 +2,9 @@
 // result file with its three outcomes.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,12 +22,22 @@ std::string txt_content(const ResultList& results, LineEnding ending);
 std::string csv_content(const ResultList& results, LineEnding ending);
 std::string result_file_content(const ResultList& results, ExportFormat format, LineEnding ending);
 
+// Exact byte count of result_file_content, without building it.
+std::size_t result_file_size(const ResultList& results, ExportFormat format, LineEnding ending);
+// The same bytes handed to `sink` in blocks of about a megabyte, so a list
+// of millions of entries is written without a second copy in memory.
+// Stops early (returning false) when the sink returns false.
+bool stream_result_file(const ResultList& results, ExportFormat format, LineEnding ending,
+                        const std::function<bool(std::string_view)>& sink);
+
 struct ExportOutcome {
     enum class Kind { Saved, Cancelled, Failed } kind = Kind::Cancelled;
     std::string text;  // Saved: the folder of the file; Failed: "파일 저장 실패: {}"
 };
 
-// Writes the file (atomically) and reports the outcome.
+// Writes the file (atomically: a failed write leaves any previous file
+// whole) and reports the outcome. A path without a containing folder is
+// written all the same but gives Cancelled, there being no folder to record.
 ExportOutcome write_result_file(const std::filesystem::path& path, const ResultList& results,
                                 ExportFormat format, LineEnding ending);
 

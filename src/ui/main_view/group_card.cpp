@@ -1,8 +1,191 @@
-// Placeholder.
+// The group editor. Every count shown is parsed from the group texts in
+// this frame; the count labels and the summary are drawn after the keyword
+// areas so that a keystroke shows in the counts of the very frame that
+// applied it (frames are only drawn on input, so a late count would stay
+// wrong on screen). A click on "×" is only recorded while the columns are
+// drawn and carried out after the last one.
 #include "ui/main_view/group_card.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "core/combinator/engine.hpp"
+#include "core/combinator/workspace_edit.hpp"
+#include "core/text_template.hpp"
+#include "ui/fonts.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/text_field.hpp"
+#include "ui/ui_text.hpp"
 
 namespace kalvo::ui {
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme) { (void)workspace; (void)theme; }
+namespace {
+
+constexpr float kHeadingGap = 8.0f;        // header row to the columns
+constexpr float kColumnSpacing = 10.0f;    // between columns and between header items
+constexpr float kBadgeSize = 22.0f;
+constexpr float kBadgeFontSize = 11.0f;
+constexpr float kSummaryFontSize = 11.0f;
+constexpr float kCountFontSize = 11.0f;
+constexpr float kRemoveFontSize = 14.0f;
+constexpr float kNameNarrowing = 80.0f;    // the name field is this much narrower than its column
+constexpr float kHeaderToArea = 4.0f;
+constexpr float kAreaMargin = 6.0f;        // text-area frame: inner margin
+constexpr float kAreaBorder = 1.0f;
+constexpr float kAreaRadius = 8.0f;
+constexpr int kMinKeywordRows = 8;
+
+std::size_t keyword_count(const GroupData& group) { return parse_keywords(group.text).size(); }
+
+std::string count_text(std::size_t count) { return fill_template(text::kGroupCount, {std::to_string(count)}); }
+
+std::size_t line_count(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+void draw_badge(std::size_t index, const ThemePalette& theme) {
+    ImGui::Dummy({kBadgeSize, kBadgeSize});
+    ImVec2 min = ImGui::GetItemRectMin();
+    ImVec2 centre{min.x + kBadgeSize * 0.5f, min.y + kBadgeSize * 0.5f};
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddCircleFilled(centre, kBadgeSize * 0.5f, colour(theme.accent));
+    std::string number = std::to_string(index + 1);
+    ImVec2 size = text_size(number, kBadgeFontSize);
+    push_font(kBadgeFontSize);
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f},
+                  colour(kWhite), number.c_str(), number.c_str() + number.size());
+    pop_font();
+}
+
+struct ColumnResult {
+    bool remove_clicked = false;
+    std::size_t count = 0;  // keywords after this frame's edits
+};
+
+ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
+                         const ThemePalette& theme) {
+    ColumnResult result;
+    result.count = keyword_count(group);
+    bool removable = group_total >= 2;
+
+    ImGui::PushID(static_cast<int>(index));
+    // Everything of the column stays inside it, however narrow it gets:
+    // what does not fit is neither drawn nor clickable.
+    ImGui::PushClipRect({origin.x, -FLT_MAX}, {origin.x + width, FLT_MAX}, true);
+
+    ButtonLook remove_look = text_button_look(kRemoveFontSize, theme.danger);
+    ImVec2 remove_size = removable ? styled_button_size(text::kRemoveGroup, remove_look) : ImVec2{0.0f, 0.0f};
+    float count_h = line_height(kCountFontSize);
+    float count_w = text_size(count_text(result.count), kCountFontSize).x;
+    float frame_h = ImGui::GetFrameHeight();
+    // The name field gives way further when the count and the remove button
+    // would otherwise push the column past its width. The remove button sits
+    // at the column's right edge; its own padding separates it from the count.
+    float fixed = kBadgeSize + count_w + remove_size.x + 2.0f * kColumnSpacing;
+    float name_w = std::max(1.0f, std::min(width - kNameNarrowing, width - fixed));
+
+    ImGui::SetCursorScreenPos(origin);
+    CentredRow header(std::max({kBadgeSize, frame_h, count_h, remove_size.y}));
+    header.item_at(origin.x, kBadgeSize);
+    draw_badge(index, theme);
+
+    float name_x = origin.x + kBadgeSize + kColumnSpacing;
+    header.item_at(name_x, frame_h);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_primary));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, colour(theme.input_bg, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, colour(theme.hover_bg));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, colour(theme.hover_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    std::string name_id = "##name" + std::to_string(index);
+    input_text(name_id.c_str(), group.name, nullptr, name_w);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
+    ImVec2 count_pos{name_x + name_w + kColumnSpacing, header.start().y + (header.height() - count_h) * 0.5f};
+
+    if (removable) {
+        header.item_at(origin.x + width - remove_size.x, remove_size.y);
+        result.remove_clicked = styled_button(text::kRemoveGroup, remove_look);
+    }
+    header.end();
+    gap(kHeaderToArea);
+
+    // Keyword area in its text-area frame, growing with the text.
+    float inset = kAreaBorder + kAreaMargin;
+    float field_w = std::max(1.0f, width - 2.0f * inset);
+    float rows = static_cast<float>(std::max<std::size_t>(kMinKeywordRows, line_count(group.text)));
+    float field_h = rows * ImGui::GetTextLineHeight() + 2.0f * ImGui::GetStyle().FramePadding.y;
+    ImVec2 area_min{origin.x, ImGui::GetCursorScreenPos().y};
+    ImGui::SetCursorScreenPos(area_min);
+    ImVec2 area_max{area_min.x + width, area_min.y + field_h + 2.0f * inset};
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(area_min, area_max, colour(theme.input_bg), kAreaRadius);
+    draw->AddRect({area_min.x + 0.5f, area_min.y + 0.5f}, {area_max.x - 0.5f, area_max.y - 0.5f}, colour(theme.border),
+                  kAreaRadius, 0, kAreaBorder);
+    ImGui::Dummy({width, area_max.y - area_min.y});
+    ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
+    std::string area_id = "##keywords" + std::to_string(index);
+    std::string hint = display_label(text::kKeywordHint);
+    if (input_text_multiline(area_id.c_str(), group.text, {field_w, field_h}, hint.c_str()))
+        result.count = keyword_count(group);
+
+    ImGui::SetCursorScreenPos(count_pos);
+    label(count_text(result.count), kCountFontSize, theme.text_muted);
+
+    ImGui::PopClipRect();
+    ImGui::PopID();
+    return result;
+}
+
+}  // namespace
+
+void draw_group_card(Workspace& workspace, const ThemePalette& theme) {
+    // Header row. A click on "+ 그룹 추가" adds the group before the columns
+    // are laid out, so the new column is drawn in the same frame.
+    ButtonLook add_look = outline_button_look(theme.accent);
+    ImVec2 add_size = styled_button_size(text::kAddGroup, add_look);
+    float heading_h = line_height(14.0f);
+    float summary_h = line_height(kSummaryFontSize);
+    CentredRow header(std::max({heading_h, summary_h, add_size.y}));
+    header.item(heading_h);
+    section_heading(text::kGroupsHeading, theme.text_primary);
+    ImVec2 summary_pos{ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x,
+                       header.start().y + (header.height() - summary_h) * 0.5f};
+    header.item_right(add_size.x, add_size.y);
+    if (styled_button(text::kAddGroup, add_look)) add_group(workspace);
+    header.end();
+    gap(kHeadingGap);
+
+    // The row of columns, all exactly `width` wide; it never wraps or scrolls
+    // sideways, the columns just get narrower.
+    std::size_t n = workspace.groups.size();
+    std::uint64_t total = 0;
+    std::optional<std::size_t> pending_removal;
+    if (n > 0) {
+        float avail = ImGui::GetContentRegionAvail().x;
+        float width = std::max(1.0f, (avail - kColumnSpacing * static_cast<float>(n - 1)) / static_cast<float>(n));
+        ImVec2 row_origin = ImGui::GetCursorScreenPos();
+        ImGui::BeginGroup();
+        for (std::size_t i = 0; i < n; ++i) {
+            ImVec2 origin{row_origin.x + static_cast<float>(i) * (width + kColumnSpacing), row_origin.y};
+            ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme);
+            total += column.count;
+            if (column.remove_clicked && !pending_removal) pending_removal = i;
+        }
+        ImGui::EndGroup();
+    }
+
+    ImVec2 after_row = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(summary_pos);
+    label(fill_template(text::kGroupsSummary, {std::to_string(n), format_with_commas(total)}), kSummaryFontSize,
+          theme.text_muted);
+    ImGui::SetCursorScreenPos(after_row);
+
+    if (pending_removal) remove_group(workspace, *pending_removal);
+}
 
 }  // namespace kalvo::ui

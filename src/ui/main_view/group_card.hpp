@@ -1,4 +1,6 @@
-// Card 1: the keyword groups (inside its card frame).
+// Card 1: the keyword groups (drawn inside the card frame the main view
+// opens). Header row with the summary and "+ 그룹 추가", then one column per
+// group: badge, name, keyword count, remove button and the keyword area.
 #pragma once
 
 #include "app/combinator_app.hpp"

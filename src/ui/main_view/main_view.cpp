@@ -1,4 +1,6 @@
-// Placeholder main view.
+// The main view: top bar, separator, then either the settings page or the
+// vertical scroll area with the four cards (groups, patterns, options with
+// the run row, results).
 #include "ui/main_view/main_view.hpp"
 
 #include <imgui.h>
@@ -8,16 +10,68 @@
 #include "ui/main_view/pattern_card.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
+#include "ui/main_view/top_bar.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/settings/settings_page.hpp"
+#include "ui/ui_text.hpp"
 
 namespace kalvo::ui {
 
-void draw_main_view(CombinatorApp& app, const ThemePalette& theme) {
+namespace {
+
+const ImVec2 kContentSpacing{8.0f, 8.0f};
+constexpr float kNestedScrollbarWidth = 6.0f;
+constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top of the spacing
+
+void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
+    begin_card("##groups_card", theme);
     draw_group_card(app.workspace, theme);
+    end_card();
+    gap(kCardGap);
+
+    begin_card("##patterns_card", theme);
     draw_pattern_card(app.workspace, theme);
+    end_card();
+    gap(kCardGap);
+
+    begin_card("##options_card", theme);
+    section_heading(text::kOptionsHeading, theme.text_primary);
+    gap(6.0f);
     draw_options_grid(app, theme);
+    gap(10.0f);
     draw_run_row(app, theme);
+    end_card();
+    gap(kCardGap);
+
+    begin_card("##results_card", theme);
     draw_results_header(app, theme);
+    gap(6.0f);
     draw_results_box(app, theme);
+    gap(10.0f);
+    // The results action row (copy, save, workspace files) goes here.
+    end_card();
+}
+
+}  // namespace
+
+void draw_main_view(CombinatorApp& app, const ThemePalette& theme) {
+    draw_top_bar(app, theme);
+    gap(4.0f);
+    ImGui::Separator();
+    gap(4.0f);
+
+    if (app.show_settings) {
+        draw_settings_page(app, theme);
+        return;
+    }
+
+    // Vertical scrolling only: the cards always fit the width.
+    ImGui::BeginChild("##main_scroll", ImVec2(0.0f, 0.0f), false);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kContentSpacing);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, kNestedScrollbarWidth);
+    draw_cards(app, theme);
+    ImGui::PopStyleVar(2);
+    ImGui::EndChild();
 }
 
 }  // namespace kalvo::ui

@@ -1,8 +1,157 @@
-// Placeholder.
+// The options grid of the options card: separator chips and the custom
+// separator field, prefix and suffix fields, the duplicate-removal and sort
+// chips and the two length limits. Every control edits its field at once.
 #include "ui/main_view/options_grid.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "ui/fonts.hpp"
+#include "ui/main_view/chips.hpp"
+#include "ui/main_view/row_layout.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/text_field.hpp"
+#include "ui/ui_text.hpp"
+#include "ui/widget_log.hpp"
 
 namespace kalvo::ui {
 
-void draw_options_grid(CombinatorApp& app, const ThemePalette& theme) { (void)app; (void)theme; }
+namespace {
+
+namespace txt = kalvo::ui::text;
+
+constexpr float kRowLabelSize = 12.0f;
+constexpr float kCaptionSize = 11.0f;
+constexpr float kCustomFieldWidth = 50.0f;
+constexpr float kAffixFieldWidth = 150.0f;
+// Gaps are in addition to the style's item spacing.
+constexpr float kAffixGap = 20.0f;
+constexpr float kLengthGap = 12.0f;
+constexpr std::int64_t kMinCharsLimit = 100;
+constexpr std::int64_t kMaxCharsLimit = 1000;
+
+struct SeparatorPreset {
+    std::string_view label;
+    std::string_view value;
+};
+
+constexpr std::array<SeparatorPreset, 5> kPresets = {{
+    {txt::kSepSpace, " "},
+    {txt::kSepNone, ""},
+    {txt::kSepComma, ", "},
+    {txt::kSepDash, "-"},
+    {txt::kSepUnderscore, "_"},
+}};
+
+// Height of a grid row: its tallest item, a chip or a field.
+float row_height() { return std::max(chip_size(txt::kSepSpace).y, field_height()); }
+
+void row_label(std::string_view text, const ThemePalette& theme) {
+    MeasuredRow row(row_height());
+    ImVec2 size = text_size(text, kRowLabelSize);
+    row.place(size.x, size.y);
+    label(text, kRowLabelSize, theme.text_secondary);
+    row.finish(0.0f);
+}
+
+void placed_label(MeasuredRow& row, std::string_view text, float size, Rgb rgb, float extra_gap = 0.0f) {
+    ImVec2 s = text_size(text, size);
+    row.place(s.x, s.y, extra_gap);
+    label(text, size, rgb);
+}
+
+void separator_row(CombinatorApp& app, const ThemePalette& theme) {
+    std::string& separator = app.workspace.options.separator;
+    MeasuredRow row(row_height());
+    for (const SeparatorPreset& preset : kPresets) {
+        // Evaluated per chip, so a click shows on the chips drawn after it.
+        bool selected = !app.custom_separator_mode && separator == preset.value;
+        row.place(chip_size(preset.label).x, chip_size(preset.label).y);
+        if (choice_chip(preset.label, selected, theme)) {
+            separator = preset.value;
+            app.custom_separator_mode = false;
+        }
+    }
+    row.place(chip_size(txt::kSepCustom).x, chip_size(txt::kSepCustom).y);
+    if (choice_chip(txt::kSepCustom, app.custom_separator_mode, theme)) app.custom_separator_mode = true;
+    if (app.custom_separator_mode) {
+        row.place(kCustomFieldWidth, field_height());
+        input_text("##separator", separator, txt::kSepCustomHint.data(), kCustomFieldWidth);
+    }
+    row.finish(0.0f);
+}
+
+void affix_row(CombinatorApp& app, const ThemePalette& theme) {
+    MeasuredRow row(row_height());
+    row.place(kAffixFieldWidth, field_height());
+    input_text("##prefix", app.workspace.options.prefix, txt::kPrefixHint.data(), kAffixFieldWidth);
+    placed_label(row, txt::kSuffixLabel, kRowLabelSize, theme.text_secondary, kAffixGap);
+    row.place(kAffixFieldWidth, field_height());
+    input_text("##suffix", app.workspace.options.suffix, txt::kSuffixHint.data(), kAffixFieldWidth);
+    row.finish(0.0f);
+}
+
+// A whole-number drag field for a length limit, "{prefix}{value}" inside.
+// Edited through a signed copy so that a typed negative number clamps to 0
+// instead of wrapping around to the upper limit.
+void length_field(MeasuredRow& row, const char* id, std::size_t& value, std::string_view prefix,
+                  std::int64_t limit) {
+    const std::string format = std::string(prefix) + "%lld";
+    const float width = ImGui::CalcTextSize((std::string(prefix) + std::to_string(limit)).c_str()).x +
+                        2.0f * ImGui::GetStyle().FramePadding.x;
+    constexpr auto kLargest = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+    std::int64_t edited = static_cast<std::int64_t>(std::min(value, kLargest));
+    const std::int64_t lo = 0;
+    const std::int64_t hi = limit;
+    row.place(width, field_height());
+    ImGui::SetNextItemWidth(width);
+    // One unit per point dragged.
+    bool changed = ImGui::DragScalar(id, ImGuiDataType_S64, &edited, 1.0f, &lo, &hi, format.c_str(),
+                                     ImGuiSliderFlags_AlwaysClamp);
+    log_last_item(id);
+    if (changed) value = static_cast<std::size_t>(std::clamp(edited, lo, hi));
+}
+
+void options_row(CombinatorApp& app, const ThemePalette& theme) {
+    CombineOptions& options = app.workspace.options;
+    MeasuredRow row(row_height());
+    row.place(chip_size(txt::kDedupChip).x, chip_size(txt::kDedupChip).y);
+    if (toggle_chip(txt::kDedupChip, options.dedup_enabled, theme)) options.dedup_enabled = !options.dedup_enabled;
+    row.place(chip_size(txt::kSortChip).x, chip_size(txt::kSortChip).y);
+    if (toggle_chip(txt::kSortChip, options.sort_enabled, theme)) options.sort_enabled = !options.sort_enabled;
+    placed_label(row, txt::kLengthLabel, kCaptionSize, theme.text_muted, kLengthGap);
+    length_field(row, "##min_chars", options.min_chars, txt::kMinPrefix, kMinCharsLimit);
+    placed_label(row, txt::kLengthTilde, kCaptionSize, theme.text_muted);
+    length_field(row, "##max_chars", options.max_chars, txt::kMaxPrefix, kMaxCharsLimit);
+    row.finish(0.0f);
+}
+
+}  // namespace
+
+void draw_options_grid(CombinatorApp& app, const ThemePalette& theme) {
+    // Cell padding on each side: 12 points between the columns, 8 between rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {6.0f, 4.0f});
+    if (ImGui::BeginTable("##options_grid", 2, ImGuiTableFlags_None)) {
+        ImGui::TableSetupColumn("##row_label", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("##row_controls", ImGuiTableColumnFlags_WidthStretch);
+        const std::array<std::string_view, 3> labels = {txt::kSeparatorRow, txt::kPrefixRow, txt::kOptionsRow};
+        for (int r = 0; r < 3; ++r) {
+            ImGui::TableNextRow();
+            // Rows 0 and 2 get the faint background, like striped grid rows.
+            if (r % 2 == 0) ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, colour(theme.card));
+            ImGui::TableSetColumnIndex(0);
+            row_label(labels[r], theme);
+            ImGui::TableSetColumnIndex(1);
+            if (r == 0) separator_row(app, theme);
+            if (r == 1) affix_row(app, theme);
+            if (r == 2) options_row(app, theme);
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
 
 }  // namespace kalvo::ui

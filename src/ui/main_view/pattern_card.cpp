@@ -1,8 +1,389 @@
-// Placeholder.
+// The pattern editor card: header with "+ 패턴 추가", one wrapping row per
+// pattern (selectors with drop-down lists, slot and pattern removal, the
+// row's expected count) and the summary line with the total.
+//
+// A row that does not fit the card's width wraps: positions continue on a
+// further line, aligned under the first selector, and the row's frame grows
+// with it. The count and "삭제" stay at the right end of the first line, so
+// every control remains reachable however long a pattern gets.
 #include "ui/main_view/pattern_card.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/combinator/engine.hpp"
+#include "core/combinator/workspace_edit.hpp"
+#include "core/text_template.hpp"
+#include "ui/fonts.hpp"
+#include "ui/main_view/row_layout.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/ui_text.hpp"
+#include "ui/widget_log.hpp"
 
 namespace kalvo::ui {
 
-void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) { (void)workspace; (void)theme; }
+namespace {
+
+namespace txt = kalvo::ui::text;
+
+// Font sizes in points.
+constexpr float kSubtitleSize = 11.0f;
+constexpr float kPatternLabelSize = 11.0f;
+constexpr float kJoinSize = 13.0f;
+constexpr float kSelectorSize = 11.0f;
+constexpr float kRemoveSlotSize = 9.0f;
+constexpr float kAddSlotSize = 10.0f;
+constexpr float kDeleteSize = 10.0f;
+constexpr float kCountSize = 11.0f;
+constexpr float kSummarySize = 12.0f;
+
+constexpr float kHeaderGap = 8.0f;       // below the header row
+constexpr float kSummaryGap = 4.0f;      // between the last row and the separator
+constexpr float kLabelGap = 4.0f;        // after "P{}", on top of the item spacing
+constexpr float kRowPadX = 8.0f;
+constexpr float kRowPadY = 5.0f;
+constexpr float kRowRadius = 6.0f;
+constexpr float kSelectorRadius = 4.0f;
+constexpr float kSelectorMinWidth = 85.0f;
+constexpr float kSelectorMinHeight = 22.0f;
+constexpr float kListMinWidth = 85.0f;   // content of a drop-down list
+
+float srgb_to_linear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float linear_to_srgb(float l) {
+    return l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f;
+}
+
+std::uint8_t to_byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// Vertical space in addition to the item spacing.
+void gap_below(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
+
+// Name of each group on selectors and in the lists; unnamed groups by position.
+std::vector<std::string> group_labels(const std::vector<GroupData>& groups) {
+    std::vector<std::string> labels;
+    labels.reserve(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        labels.push_back(groups[g].name.empty()
+                             ? fill_template(txt::kGroupName, {std::to_string(g + 1)})
+                             : groups[g].name);
+    return labels;
+}
+
+std::string selector_text(const std::vector<std::string>& labels, std::size_t g) {
+    return fill_template(txt::kSelector, {g < labels.size() ? std::string_view(labels[g]) : txt::kUnknownGroup});
+}
+
+// Text drawn by hand at `pos` in the current font: user-given names may
+// contain "##", which ImGui would otherwise take for the start of an id.
+void draw_plain_text(ImVec2 pos, std::string_view text, ImU32 col) {
+    const std::string shown = display_text(text);
+    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos, col, shown.data(),
+                                        shown.data() + shown.size());
+}
+
+void header(Workspace& workspace, const ThemePalette& theme) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 heading = text_size(txt::kPatternsHeading, 14.0f);
+    const ImVec2 subtitle = text_size(txt::kPatternsSubtitle, kSubtitleSize);
+    const ImVec2 add = button_size(txt::kAddPattern, 11.0f);
+    MeasuredRow row(std::max({heading.y, subtitle.y, add.y}));
+    const float left = ImGui::GetCursorScreenPos().x;
+    row.place(heading.x, heading.y);
+    section_heading(txt::kPatternsHeading, theme.text_primary);
+    row.place(subtitle.x, subtitle.y);
+    label(txt::kPatternsSubtitle, kSubtitleSize, theme.text_muted);
+    row.place_at(std::max(row.x() + ImGui::GetStyle().ItemSpacing.x, left + width - add.x), add.y);
+    // Added at once: the rows below are drawn after the header, so the new
+    // row appears in this frame.
+    if (outline_button(txt::kAddPattern, theme.accent)) add_pattern(workspace);
+    row.finish(width);
+}
+
+// Where the items of one pattern row go: computed from measured sizes
+// before anything is drawn, so that the row's frame can be painted first.
+struct RowLayout {
+    struct Slot {
+        float x = 0.0f;  // left edge of the slot's first item ("+" or the selector)
+        int line = 0;
+    };
+    std::vector<Slot> slots;
+    Slot add_slot;
+    int lines = 1;
+};
+
+struct RowSizes {
+    float spacing = 0.0f;
+    ImVec2 pattern_label, join, remove_slot, add_slot, delete_button, count;
+    std::vector<float> selector_widths;
+    float line_height = 0.0f;
+};
+
+RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left, float slots_right) {
+    RowLayout layout;
+    float x = slots_left;
+    int line = 0;
+    auto place = [&](float width) {
+        if (x > slots_left && x + width > slots_right) {
+            ++line;
+            x = slots_left;
+        }
+        RowLayout::Slot at{x, line};
+        x += width + sizes.spacing;
+        return at;
+    };
+    for (std::size_t s = 0; s < sizes.selector_widths.size(); ++s) {
+        float width = sizes.selector_widths[s];
+        if (s > 0) width += sizes.join.x + sizes.spacing;
+        if (show_remove) width += sizes.spacing + sizes.remove_slot.x;
+        layout.slots.push_back(place(width));
+    }
+    layout.add_slot = place(sizes.add_slot.x);
+    layout.lines = line + 1;
+    return layout;
+}
+
+// The selector of one position and its drop-down list; a pick is written
+// into pattern[s] at once.
+void selector(Pattern& pattern, std::size_t i, std::size_t s, const std::vector<std::string>& labels,
+              ImVec2 pos, ImVec2 size, const ThemePalette& theme) {
+    const std::size_t g = pattern[s];
+    const std::string text = selector_text(labels, g);
+    const std::string popup_id = "sel_" + std::to_string(i) + "_" + std::to_string(s);
+
+    ImGui::SetCursorScreenPos(pos);
+    push_font(kSelectorSize);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, kSelectorRadius);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_Button, colour(theme.input_bg));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colour(theme.hover_bg));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour(theme.hover_bg));
+    ImGui::PushStyleColor(ImGuiCol_Border, colour(theme.border));
+    const bool clicked = ImGui::Button("##selector", size);
+    const ImVec2 text_extent = ImGui::CalcTextSize(text.c_str());
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    draw_plain_text({min.x + std::floor((size.x - text_extent.x) * 0.5f),
+                     min.y + std::floor((size.y - text_extent.y) * 0.5f)},
+                    text, colour(theme.text_primary));
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar(2);
+    pop_font();
+    log_last_item(text);
+
+    // While a list is open ImGui blocks the buttons beneath it and closes the
+    // list on the press of any click outside it. So a second click on this
+    // button only closes its list, and a click on another selector would need
+    // a second click to open that one; the press is caught here instead, so
+    // one click switches lists (opening a popup replaces the open one).
+    if (clicked && !ImGui::IsPopupOpen(popup_id.c_str())) ImGui::OpenPopup(popup_id.c_str());
+    const bool other_list_open = !ImGui::IsPopupOpen(popup_id.c_str()) &&
+                                 ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    if (other_list_open && ImGui::IsMouseClicked(0) && ImGui::IsMouseHoveringRect(min, max) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByPopup))
+        ImGui::OpenPopup(popup_id.c_str());
+
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // The list's content is at least as wide as the button inside the popup's
+    // margins and outline, at least 85, and as wide as its longest label.
+    float content = std::max({size.x - 2.0f * style.WindowPadding.x - 2.0f * style.PopupBorderSize, 0.0f,
+                              kListMinWidth});
+    for (const std::string& entry : labels) content = std::max(content, ImGui::CalcTextSize(entry.c_str()).x);
+    ImGui::SetNextWindowPos({min.x, max.y});
+    ImGui::SetNextWindowSizeConstraints({content + 2.0f * style.WindowPadding.x, 0.0f}, {FLT_MAX, FLT_MAX});
+    if (ImGui::BeginPopup(popup_id.c_str())) {
+        const ImU32 text_colour = ImGui::GetColorU32(ImGuiCol_Text);
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            ImGui::PushID(static_cast<int>(k));
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            // Width 0: the entry spans the list.
+            if (ImGui::Selectable("##entry", k == g, ImGuiSelectableFlags_None, {0.0f, 0.0f})) pattern[s] = k;
+            draw_plain_text(at, labels[k], text_colour);
+            log_last_item(labels[k]);
+            ImGui::PopID();
+        }
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+}
+
+// One pattern row. Returns true when its "삭제" was clicked.
+bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::string>& labels,
+                 const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme) {
+    Pattern& pattern = workspace.patterns[i];
+    // Taken before the controls: an edit in this row shows from the next frame.
+    const std::string count_text =
+        fill_template(txt::kPatternCount, {format_with_commas(pattern_expected_count(counts, pattern))});
+    const std::string pattern_label = fill_template(txt::kPatternLabel, {std::to_string(i + 1)});
+    const bool show_remove = pattern.size() != 1;
+
+    RowSizes sizes;
+    sizes.spacing = ImGui::GetStyle().ItemSpacing.x;
+    sizes.pattern_label = text_size(pattern_label, kPatternLabelSize);
+    sizes.join = text_size(txt::kSlotJoin, kJoinSize);
+    sizes.remove_slot = button_size(txt::kRemoveSlot, kRemoveSlotSize);
+    sizes.add_slot = button_size(txt::kAddSlot, kAddSlotSize);
+    sizes.delete_button = button_size(txt::kDeletePattern, kDeleteSize);
+    sizes.count = text_size(count_text, kCountSize);
+    const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
+    float selector_height = kSelectorMinHeight;
+    for (std::size_t g : pattern) {
+        ImVec2 t = text_size(selector_text(labels, g), kSelectorSize);
+        sizes.selector_widths.push_back(std::max(kSelectorMinWidth, t.x + 2.0f * selector_text_pad.x));
+        selector_height = std::max(selector_height, t.y + 2.0f * selector_text_pad.y);
+    }
+    if (pattern.empty())
+        selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
+                                                        2.0f * selector_text_pad.y);
+    sizes.line_height = std::max({selector_height, sizes.add_slot.y, sizes.delete_button.y, sizes.count.y,
+                                  sizes.join.y, sizes.pattern_label.y});
+
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float row_width = ImGui::GetContentRegionAvail().x;
+    const float inner_left = origin.x + kRowPadX;
+    const float inner_right = origin.x + row_width - kRowPadX;
+    const float right_part = sizes.count.x + (show_delete ? sizes.spacing + sizes.delete_button.x : 0.0f);
+    const float slots_left = inner_left + sizes.pattern_label.x + sizes.spacing + kLabelGap;
+    const float slots_right = inner_right - right_part - sizes.spacing;
+    const RowLayout layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
+
+    const float line_step = sizes.line_height + ImGui::GetStyle().ItemSpacing.y;
+    const float row_height = 2.0f * kRowPadY + layout.lines * sizes.line_height +
+                             (layout.lines - 1) * ImGui::GetStyle().ItemSpacing.y;
+    if (i % 2 == 1) {
+        const StripeColour c = pattern_stripe_colour(theme.input_bg);
+        ImGui::GetWindowDrawList()->AddRectFilled(origin, {origin.x + row_width, origin.y + row_height},
+                                                  IM_COL32(c.r, c.g, c.b, c.a), kRowRadius);
+    }
+    // Top-left corner of an item of `height` on `line`, vertically centred.
+    auto at = [&](float x, int line, float height) {
+        return ImVec2{x, origin.y + kRowPadY + line * line_step + std::floor((sizes.line_height - height) * 0.5f)};
+    };
+
+    ImGui::PushID(static_cast<int>(i));
+    ImGui::SetCursorScreenPos(at(inner_left, 0, sizes.pattern_label.y));
+    label(pattern_label, kPatternLabelSize, theme.accent);
+
+    std::optional<std::size_t> pending_slot_removal;
+    for (std::size_t s = 0; s < pattern.size(); ++s) {
+        ImGui::PushID(static_cast<int>(s));
+        const RowLayout::Slot& slot = layout.slots[s];
+        float x = slot.x;
+        if (s > 0) {
+            ImGui::SetCursorScreenPos(at(x, slot.line, sizes.join.y));
+            label(txt::kSlotJoin, kJoinSize, theme.accent);
+            x += sizes.join.x + sizes.spacing;
+        }
+        const float selector_width = sizes.selector_widths[s];
+        selector(pattern, i, s, labels, at(x, slot.line, sizes.line_height), {selector_width, sizes.line_height},
+                 theme);
+        x += selector_width + sizes.spacing;
+        if (show_remove) {
+            ImGui::SetCursorScreenPos(at(x, slot.line, sizes.remove_slot.y));
+            if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) pending_slot_removal = s;
+        }
+        ImGui::PopID();
+    }
+    if (pending_slot_removal)
+        pattern.erase(pattern.begin() + static_cast<std::ptrdiff_t>(*pending_slot_removal));
+
+    ImGui::SetCursorScreenPos(at(layout.add_slot.x, layout.add_slot.line, sizes.add_slot.y));
+    if (text_button(txt::kAddSlot, kAddSlotSize, theme.accent)) pattern.push_back(0);
+
+    bool delete_clicked = false;
+    float right_x = inner_right;
+    if (show_delete) {
+        right_x -= sizes.delete_button.x;
+        ImGui::SetCursorScreenPos(at(right_x, 0, sizes.delete_button.y));
+        delete_clicked = text_button(txt::kDeletePattern, kDeleteSize, theme.danger);
+        right_x -= sizes.spacing;
+    }
+    ImGui::SetCursorScreenPos(at(right_x - sizes.count.x, 0, sizes.count.y));
+    label(count_text, kCountSize, theme.text_secondary);
+    ImGui::PopID();
+
+    // Reserve the whole row so the next item goes below its frame.
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy({row_width, row_height});
+    return delete_clicked;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups) {
+    std::vector<std::uint64_t> counts;
+    counts.reserve(groups.size());
+    for (const GroupData& group : groups) counts.push_back(parse_keywords(group.text).size());
+    return counts;
+}
+
+std::uint64_t pattern_expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t product = 1;
+    bool any = false;
+    for (std::size_t g : pattern) {
+        if (g >= keyword_counts.size() || keyword_counts[g] == 0) continue;
+        const std::uint64_t n = keyword_counts[g];
+        product = product > kMax / n ? kMax : product * n;
+        any = true;
+    }
+    return any ? product : 0;
+}
+
+std::uint64_t total_expected_count(const std::vector<std::uint64_t>& keyword_counts,
+                                   const std::vector<Pattern>& patterns) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t total = 0;
+    for (const Pattern& pattern : patterns) {
+        const std::uint64_t n = pattern_expected_count(keyword_counts, pattern);
+        total = total > kMax - n ? kMax : total + n;
+    }
+    return total;
+}
+
+Rgb scale_in_linear_light(Rgb c, float factor) {
+    auto scale = [&](std::uint8_t v) { return to_byte(linear_to_srgb(srgb_to_linear(v / 255.0f) * factor) * 255.0f); };
+    return {scale(c.r), scale(c.g), scale(c.b)};
+}
+
+StripeColour pattern_stripe_colour(Rgb input_bg) {
+    constexpr float kStrength = 0.3f;
+    const float alpha = std::round(255.0f * kStrength);  // 77
+    const Rgb p = scale_in_linear_light(input_bg, kStrength);
+    // Straight alpha: the premultiplied channel divided by the alpha.
+    auto straight = [&](std::uint8_t v) { return to_byte(v * 255.0f / alpha); };
+    return {straight(p.r), straight(p.g), straight(p.b), static_cast<std::uint8_t>(alpha)};
+}
+
+void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) {
+    header(workspace, theme);
+    gap_below(kHeaderGap);
+
+    const std::vector<std::string> labels = group_labels(workspace.groups);
+    const std::vector<std::uint64_t> counts = keyword_counts(workspace.groups);
+    const std::size_t count_at_start = workspace.patterns.size();
+    std::optional<std::size_t> pending_pattern_removal;
+    for (std::size_t i = 0; i < workspace.patterns.size(); ++i)
+        if (pattern_row(workspace, i, labels, counts, count_at_start > 1, theme)) pending_pattern_removal = i;
+    if (pending_pattern_removal)
+        workspace.patterns.erase(workspace.patterns.begin() + static_cast<std::ptrdiff_t>(*pending_pattern_removal));
+
+    gap_below(kSummaryGap);
+    // After the removal, so a deletion shows in this frame's summary.
+    const std::uint64_t total = total_expected_count(counts, workspace.patterns);
+    ImGui::Separator();
+    label(fill_template(txt::kPatternsSummary,
+                        {std::to_string(workspace.patterns.size()), format_with_commas(total)}),
+          kSummarySize, theme.text_secondary);
+}
 
 }  // namespace kalvo::ui

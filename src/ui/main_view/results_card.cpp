@@ -1,9 +1,127 @@
-// Placeholder.
+// Card 4's header row (count, duration, the two keyword filters) and the
+// results box: the virtualised line view, or the placeholder before any
+// result exists.
 #include "ui/main_view/results_card.hpp"
 
-namespace kalvo::ui {
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
-void draw_results_header(CombinatorApp& app, const ThemePalette& theme) { (void)app; (void)theme; }
-void draw_results_box(CombinatorApp& app, const ThemePalette& theme) { (void)app; (void)theme; }
+#include <imgui.h>
+
+#include "core/combinator/engine.hpp"
+#include "core/text_template.hpp"
+#include "ui/fonts.hpp"
+#include "ui/main_view/result_view.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/text_field.hpp"
+#include "ui/ui_text.hpp"
+#include "ui/widget_log.hpp"
+
+namespace kalvo::ui {
+namespace {
+
+constexpr float kSmallLabelSize = 11.0f;
+constexpr float kFilterFieldWidth = 90.0f;
+constexpr float kFilterGap = 6.0f;
+
+constexpr float kBoxMargin = 10.0f;
+constexpr float kBoxRadius = 8.0f;
+constexpr float kBoxMaxHeight = 280.0f;     // scroll area height cap
+constexpr float kBoxMinScrolled = 200.0f;   // scroll area height once it scrolls
+constexpr float kPlaceholderGap = 80.0f;
+constexpr float kPlaceholderTitleSize = 14.0f;
+constexpr float kPlaceholderHintSize = 12.0f;
+constexpr float kPlaceholderInnerGap = 8.0f;
+
+float text_width(std::string_view s, float size) { return text_size(s, size).x; }
+
+// One decimal, no space before the unit: 12.5ms, 0.0ms.
+std::string format_elapsed(double ms) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1f", ms);
+    return fill_template(text::kElapsed, {number});
+}
+
+// A label centred horizontally in [left, left + width] at height y.
+void centred_label(std::string_view s, float size, Rgb rgb, float left, float width, float y) {
+    ImGui::SetCursorScreenPos(ImVec2(left + std::max(0.0f, (width - text_width(s, size)) * 0.5f), y));
+    label(s, size, rgb);
+}
+
+}  // namespace
+
+void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
+    const float row_top = ImGui::GetCursorPosY();
+    const float row_height = ImGui::GetFrameHeight();
+    auto centre_y = [&](float item_height) { ImGui::SetCursorPosY(row_top + (row_height - item_height) * 0.5f); };
+
+    centre_y(line_height(14.0f));
+    section_heading(fill_template(text::kResultsHeading, {format_with_commas(app.results.size())}), theme.text_primary);
+    if (app.elapsed_ms > 0.0) {
+        ImGui::SameLine();
+        centre_y(line_height(kSmallLabelSize));
+        label(format_elapsed(app.elapsed_ms), kSmallLabelSize, theme.success);
+    }
+
+    // Right-aligned: 필터 [include] gap 제외 [exclude]. The group's width is
+    // known up front, so it is placed from its left end.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float filter_w = text_width(text::kFilterLabel, kSmallLabelSize);
+    const float exclude_w = text_width(text::kExcludeLabel, kSmallLabelSize);
+    const float group_w = filter_w + spacing + kFilterFieldWidth + kFilterGap + exclude_w + spacing + kFilterFieldWidth;
+    align_right(group_w);
+    centre_y(line_height(kSmallLabelSize));
+    label(text::kFilterLabel, kSmallLabelSize, theme.text_muted);
+    ImGui::SameLine();
+    centre_y(row_height);
+    const std::string include_hint(text::kIncludeHint), exclude_hint(text::kExcludeHint);
+    input_text("##include_filter", app.workspace.options.include_filter, include_hint.c_str(), kFilterFieldWidth);
+    ImGui::SameLine(0.0f, kFilterGap);
+    centre_y(line_height(kSmallLabelSize));
+    label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
+    ImGui::SameLine();
+    centre_y(row_height);
+    input_text("##exclude_filter", app.workspace.options.exclude_filter, exclude_hint.c_str(), kFilterFieldWidth);
+}
+
+void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float width = std::max(2.0f * kBoxMargin + 1.0f, ImGui::GetContentRegionAvail().x);
+    const float inner_w = width - 2.0f * kBoxMargin;
+    const ImVec2 inner(origin.x + kBoxMargin, origin.y + kBoxMargin);
+
+    float inner_h = 0.0f;
+    const std::uint64_t n = app.results.size();
+    if (n > 0) {
+        const float line_h = result_view_line_height();
+        const double content = static_cast<double>(n) * line_h;
+        inner_h = content > kBoxMaxHeight ? std::max(kBoxMinScrolled, kBoxMaxHeight)
+                                          : std::max(static_cast<float>(content), 4.0f * line_h);
+        inner_h = std::min(inner_h, kBoxMaxHeight);
+    } else {
+        inner_h = kPlaceholderGap + line_height(kPlaceholderTitleSize) + kPlaceholderInnerGap +
+                  line_height(kPlaceholderHintSize) + kPlaceholderGap;
+    }
+    const ImVec2 box_max(origin.x + width, origin.y + inner_h + 2.0f * kBoxMargin);
+    dl->AddRectFilled(origin, box_max, colour(theme.input_bg), kBoxRadius);
+    dl->AddRect(origin, box_max, colour(theme.border), kBoxRadius, 0, 1.0f);
+
+    if (n > 0) {
+        ImGui::SetCursorScreenPos(inner);
+        const ResultViewEvent event = draw_result_view("##results", app.results, inner_w, inner_h, theme);
+        if (event == ResultViewEvent::CopyFailed)
+            post_status(app, fill_template(text::kCopyFailed, {text::kOutOfMemory}), true);
+    } else {
+        float y = inner.y + kPlaceholderGap;
+        centred_label(text::kResultsPlaceholder, kPlaceholderTitleSize, theme.text_muted, inner.x, inner_w, y);
+        y += line_height(kPlaceholderTitleSize) + kPlaceholderInnerGap;
+        centred_label(text::kResultsPlaceholderHint, kPlaceholderHintSize, theme.text_muted, inner.x, inner_w, y);
+    }
+    // Reserve the whole box in the layout.
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy(ImVec2(width, box_max.y - origin.y));
+}
 
 }  // namespace kalvo::ui

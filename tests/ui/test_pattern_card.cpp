@@ -1,0 +1,237 @@
+// The pattern editor card driven through real ImGui frames: labels, counts,
+// the deferred removals, adding slots and patterns, and the stripe fill.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw_probe.hpp"
+#include "core/combinator/engine.hpp"
+#include "ui/main_view/pattern_card.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui_harness.hpp"
+
+namespace kalvo::test {
+
+namespace {
+
+std::string lines(int n, const char* stem) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += stem + std::to_string(k) + "\n";
+    return text;
+}
+
+class PatternCard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.set_draw([this] {
+            begin_full_window();
+            ui::draw_pattern_card(ws, theme);
+            ImGui::End();
+        });
+    }
+    // Three groups of 2, 3 and 5 keywords, so every product names its factors.
+    void three_groups() {
+        ws.groups = {{"A", "a1\na2"}, {"B", "b1\nb2\nb3"}, {"C", "c1\nc2\nc3\nc4\nc5"}};
+    }
+    // Presses and releases over a widget; the frame of the release is the
+    // last one drawn, so the test sees what the click changed in that frame.
+    void press_release(std::string_view label, int nth = 0) {
+        const ui::LoggedWidget& w = ui.require(label, nth);
+        ui.move_mouse(w.center());
+        ui.mouse_button(0, true);
+        ui.mouse_button(0, false);
+    }
+
+    UiHarness ui;
+    Workspace ws;
+    ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+};
+
+TEST_F(PatternCard, ShowsSelectorsCountAndSummarySkippingAnEmptyGroup) {
+    ws.groups = {{"A", "a\nb\nc"}, {"B", "w\nx\ny\nz"}, {"C", ""}};
+    ws.patterns = {{0, 1, 2}};
+    ui.step(2);
+    ui.require("P1");
+    ui.require("A  ▾");
+    ui.require("B  ▾");
+    ui.require("C  ▾");
+    EXPECT_EQ(ui.log().count("+"), 2);
+    ui.require("→ 12개");
+    ui.require("1개 패턴  ·  예상 결과: 12개 (중복 제거 전)");
+    EXPECT_EQ(ui.find("삭제"), nullptr);
+}
+
+TEST_F(PatternCard, SelectorTextsAndCounts) {
+    struct Case {
+        std::vector<GroupData> groups;
+        Pattern pattern;
+        std::vector<std::string> selectors;
+        std::string count;
+    };
+    const std::vector<Case> cases = {
+        // An unnamed group is shown by its 1-based position.
+        {{{"A", "a"}, {"", "x\ny"}}, {1, 0}, {"그룹 2  ▾", "A  ▾"}, "→ 2개"},
+        // An index naming no group shows "?" and adds nothing.
+        {{{"A", "a\nb"}, {"B", "x\ny\nz"}, {"C", "c"}}, {5, 1}, {"?  ▾", "B  ▾"}, "→ 3개"},
+        {{{"A", "a\nb"}}, {5}, {"?  ▾"}, "→ 0개"},
+        // A repeated group multiplies again.
+        {{{"A", "a\nb"}}, {0, 0, 0}, {"A  ▾", "A  ▾", "A  ▾"}, "→ 8개"},
+        // Names ImGui would read as ids are shown as typed.
+        {{{"a##b", "a"}}, {0}, {"a##b  ▾"}, "→ 1개"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count + " / " + c.selectors.front());
+        ws.groups = c.groups;
+        ws.patterns = {c.pattern};
+        ui.step(2);
+        for (std::size_t s = 0; s < c.selectors.size(); ++s) {
+            int nth = 0;
+            for (std::size_t t = 0; t < s; ++t) nth += c.selectors[t] == c.selectors[s];
+            ui.require(c.selectors[s], nth);
+        }
+        ui.require(c.count);
+    }
+}
+
+TEST_F(PatternCard, EmptyPatternShowsOnlyItsLabelAddButtonAndZero) {
+    three_groups();
+    ws.patterns = {{}};
+    ui.step(2);
+    ui.require("P1");
+    ui.require("+그룹");
+    ui.require("→ 0개");
+    EXPECT_EQ(ui.find("x"), nullptr);
+    EXPECT_EQ(ui.find("+"), nullptr);
+}
+
+TEST_F(PatternCard, TwoPatternsBothDeletableAndOnlyTheSecondStriped) {
+    three_groups();
+    ws.patterns = {{0}, {1}};
+    ui.step(2);
+    EXPECT_EQ(ui.log().count("삭제"), 2);
+    const ui::StripeColour c = ui::pattern_stripe_colour(theme.input_bg);
+    const VertexBox stripe = painted(IM_COL32(c.r, c.g, c.b, c.a));
+    EXPECT_TRUE(stripe.contains(ui.require("P2").center()));
+    EXPECT_FALSE(stripe.contains(ui.require("P1").center()));
+    // The stripe spans the row: count and delete button sit on it too.
+    EXPECT_TRUE(stripe.contains(ui.require("삭제", 1).center()));
+}
+
+TEST(PatternStripe, IsInputBackgroundAtThirtyPercentInLinearLight) {
+    struct Case {
+        Rgb input_bg;
+        ui::StripeColour expected;
+    };
+    const std::vector<Case> cases = {
+        {{18, 18, 35}, {20, 20, 53, 77}},      // dark input_bg: premultiplied (6, 6, 16)
+        {{255, 255, 255}, {255, 255, 255, 77}},  // light: premultiplied 149 saturates
+        {{0, 0, 0}, {0, 0, 0, 77}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::pattern_stripe_colour(c.input_bg), c.expected);
+    // The selection example of the dark theme: accent (79, 142, 247) at 30 %.
+    EXPECT_EQ(ui::scale_in_linear_light({79, 142, 247}, 0.3f), (Rgb{42, 80, 144}));
+    EXPECT_EQ(ui::scale_in_linear_light({59, 123, 245}, 0.15f), (Rgb{19, 48, 103}));
+}
+
+TEST(PatternCounts, AgreeWithTheEngineOnEveryKindOfPattern) {
+    // Groups of 2, 0, 3 and 1 keywords ("  " and a blank line are not keywords).
+    const std::vector<GroupData> groups = {{"A", "a\nb"}, {"E", "  \n\n"}, {"B", "x\ny\nz"}, {"C", "c"}};
+    const std::vector<std::uint64_t> counts = ui::keyword_counts(groups);
+    EXPECT_EQ(counts, (std::vector<std::uint64_t>{2, 0, 3, 1}));
+    const std::vector<Pattern> patterns = {
+        {}, {1}, {9}, {0, 1, 2}, {2, 2, 0}, {3, 9, 1}, {0, 7, 2},
+        Pattern(64, 0),  // 2^64 saturates
+        Pattern(63, 0),
+    };
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.size());
+        EXPECT_EQ(ui::pattern_expected_count(counts, p), expected_count(groups, p));
+    }
+    EXPECT_EQ(ui::pattern_expected_count(counts, Pattern(64, 0)), UINT64_MAX);
+    EXPECT_EQ(ui::total_expected_count(counts, patterns), expected_count(groups, patterns));
+    EXPECT_EQ(ui::total_expected_count(counts, {{0, 2}, {2}}), 9u);
+}
+
+TEST_F(PatternCard, AddSlotAppendsGroupZeroAndShowsRemoveButtons) {
+    three_groups();
+    ws.patterns = {{2}};
+    ui.step(2);
+    EXPECT_EQ(ui.find("x"), nullptr);  // the last position cannot be removed
+    ui.click("+그룹");
+    EXPECT_EQ(ws.patterns[0], (Pattern{2, 0}));
+    EXPECT_EQ(ui.log().count("x"), 2);
+    ui.require("→ 10개");
+}
+
+TEST_F(PatternCard, RemovingASlotShiftsTheRestAndCountsFollowNextFrame) {
+    three_groups();
+    ws.patterns = {{2, 0, 1}};
+    ui.step(2);
+    ui.require("→ 30개");
+    press_release("x", 0);
+    EXPECT_EQ(ws.patterns[0], (Pattern{0, 1}));
+    // The row's count was taken before the click; the total after it.
+    ui.require("→ 30개");
+    ui.require("1개 패턴  ·  예상 결과: 6개 (중복 제거 전)");
+    ui.step();
+    ui.require("→ 6개");
+    ui.require("A  ▾");
+    ui.require("B  ▾");
+    EXPECT_EQ(ui.find("C  ▾"), nullptr);
+}
+
+TEST_F(PatternCard, AddPatternNamesEveryGroupAndIsDrawnAtOnce) {
+    three_groups();
+    ws.groups.push_back({"D", "d"});
+    ws.patterns = {{0}};
+    ui.step(2);
+    EXPECT_EQ(ui.find("P2"), nullptr);
+    press_release("+ 패턴 추가");
+    ASSERT_EQ(ws.patterns.size(), 2u);
+    EXPECT_EQ(ws.patterns[1], (Pattern{0, 1, 2, 3}));
+    ui.require("P2");
+    ui.require("→ 30개", 0);
+    EXPECT_EQ(ui.log().count("삭제"), 2);
+    ui.require("2개 패턴  ·  예상 결과: 32개 (중복 제거 전)");
+}
+
+TEST_F(PatternCard, AddPatternWithoutGroupsAppendsAnEmptyPattern) {
+    ws.patterns = {{}};
+    ui.step(2);
+    ui.click("+ 패턴 추가");
+    ASSERT_EQ(ws.patterns.size(), 2u);
+    EXPECT_TRUE(ws.patterns[1].empty());
+}
+
+TEST_F(PatternCard, DeletingAPatternShowsInTheSummaryAtOnceAndRenumbersNextFrame) {
+    three_groups();
+    ws.patterns = {{0}, {1}, {2}};
+    ui.step(2);
+    ui.require("3개 패턴  ·  예상 결과: 10개 (중복 제거 전)");
+    press_release("삭제", 0);
+    EXPECT_EQ(ws.patterns, (std::vector<Pattern>{{1}, {2}}));
+    ui.require("P3");  // rows were drawn before the removal
+    ui.require("2개 패턴  ·  예상 결과: 8개 (중복 제거 전)");
+    ui.step();
+    ui.require("P2");
+    EXPECT_EQ(ui.find("P3"), nullptr);
+    EXPECT_EQ(ui.log().count("삭제"), 2);
+    ui.click("삭제", 1);
+    EXPECT_EQ(ws.patterns, (std::vector<Pattern>{{1}}));
+    EXPECT_EQ(ui.find("삭제"), nullptr);  // the last pattern cannot be deleted
+}
+
+TEST_F(PatternCard, LargeCountsHaveCommasAndThePatternCountHasNone) {
+    ws.groups = {{"A", lines(1000, "a")}, {"B", lines(1234, "b")}};
+    ws.patterns.assign(1000, Pattern{});
+    ws.patterns[0] = {0, 1};
+    ui.step(2);
+    ui.require("→ 1,234,000개");
+    ui.require("1000개 패턴  ·  예상 결과: 1,234,000개 (중복 제거 전)");
+}
+
+}  // namespace
+
+}  // namespace kalvo::test

@@ -1,0 +1,262 @@
+// Text fields never alter the user's text: characters above U+FFFF,
+// private-use characters, malformed UTF-8 and NUL bytes survive focusing,
+// editing and leaving a field byte for byte; only what was typed changes.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include "ui/fonts.hpp"
+#include "ui/text/field_mapping.hpp"
+#include "ui/text_field.hpp"
+#include "ui_harness.hpp"
+
+namespace kalvo::test {
+namespace {
+
+using namespace std::string_literals;
+
+// Texts the 16-bit field would damage, each with something after the
+// troublesome part so a shifted or dropped byte shows.
+const std::string kFragileTexts[] = {
+    "a😀b𠀀\uE000",                  // emoji, rare CJK, a private-use character the user typed
+    "\uE000\uE001😀\uE002𠀀",          // stand-ins must avoid the text's own private-use characters
+    "x\xFFy\xC0\xAFz\xED\xA0\x80w",   // stray byte, overlong slash, encoded surrogate
+    "p\0q"s,                          // NUL inside the string
+    "cut\xF0\x9F\x98",                // emoji missing its last byte
+    "키워드😀",
+};
+
+struct FieldCase {
+    bool multiline;
+};
+
+class FieldRoundTrip : public ::testing::TestWithParam<FieldCase> {
+protected:
+    UiHarness ui;
+    std::string text;
+    std::string other = "other";
+    int changes = 0;
+
+    void draw() {
+        ui.set_draw([this] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(600, 400));
+            ImGui::Begin("w");
+            bool changed = GetParam().multiline ? ui::input_text_multiline("##field", text, ImVec2(500, 120))
+                                                : ui::input_text("##field", text, nullptr, 500.0f);
+            if (changed) ++changes;
+            ui::input_text("##other", other, nullptr, 500.0f);
+            ImGui::End();
+        });
+        ui.step();
+    }
+};
+
+TEST_P(FieldRoundTrip, FocusingAndLeavingKeepsEveryByte) {
+    for (const std::string& original : kFragileTexts) {
+        SCOPED_TRACE(original);
+        text = original;
+        changes = 0;
+        draw();
+        ui.click("##field");
+        ui.step(3);
+        ui.click("##other");
+        EXPECT_EQ(text, original);
+        EXPECT_EQ(changes, 0);
+    }
+}
+
+TEST_P(FieldRoundTrip, TypingChangesOnlyTheTypedCharacters) {
+    for (const std::string& original : kFragileTexts) {
+        SCOPED_TRACE(original);
+        text = original;
+        draw();
+        ui.click("##field");
+        ui.press_key(ImGuiKey_End, true);  // Ctrl+End: the very end in either field
+        ui.type_text("x가");
+        ui.click("##other");
+        EXPECT_EQ(text, original + "x가");
+    }
+}
+
+TEST_P(FieldRoundTrip, EscapeLeavesTheFieldAndKeepsWhatWasTyped) {
+    text = "a";
+    draw();
+    ui.click("##field");
+    ui.press_key(ImGuiKey_End, true);
+    ui.type_text("b");
+    ui.press_key(ImGuiKey_Escape);
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(ImGui::GetActiveID(), 0u);
+    ui.type_text("c");  // nothing is focused any more
+    EXPECT_EQ(text, "ab");
+}
+
+TEST_P(FieldRoundTrip, DeletingRemovesOneWholeCharacter) {
+    text = "a😀";
+    draw();
+    ui.click("##field");
+    ui.press_key(ImGuiKey_End, true);
+    ui.press_key(ImGuiKey_Backspace);
+    EXPECT_EQ(text, "a");
+}
+
+// The stand-ins are fixed while the field is active: after the first
+// character is deleted the rest must still map back to what it was,
+// although a fresh mapping of the shorter text would choose differently.
+TEST_P(FieldRoundTrip, StandInsStayFixedWhileTheFieldIsActive) {
+    text = "😀𠀀";
+    draw();
+    ui.click("##field");
+    ui.press_key(ImGuiKey_Home, true);
+    ui.press_key(ImGuiKey_Delete);
+    EXPECT_EQ(text, "𠀀");
+    ui.type_text("z");
+    EXPECT_EQ(text, "z𠀀");
+    ui.press_key(ImGuiKey_Z, true);  // undo the typing, then the deletion
+    ui.press_key(ImGuiKey_Z, true);
+    ui.click("##other");
+    EXPECT_EQ(text, "😀𠀀");
+}
+
+TEST_P(FieldRoundTrip, ClipboardCarriesTheUsersCharacters) {
+    text = "a😀b\xFF";
+    other = "x";
+    draw();
+    ui.click("##field");
+    ui.press_key(ImGuiKey_A, true);
+    ui.press_key(ImGuiKey_C, true);
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "a😀b\xFF");
+
+    ImGui::SetClipboardText("𠀀z");  // copied from another program
+    ui.click("##other");
+    ui.press_key(ImGuiKey_End);
+    ui.press_key(ImGuiKey_V, true);
+    ui.click("##field");
+    EXPECT_EQ(other, "x𠀀z");
+    EXPECT_EQ(text, "a😀b\xFF");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FieldRoundTrip, ::testing::Values(FieldCase{false}, FieldCase{true}),
+                         [](const auto& info) { return info.param.multiline ? "Multiline" : "SingleLine"; });
+
+TEST(FieldMapping, StandInsAreUnusedPrivateUseCharacters) {
+    ui::text::FieldMapping mapping;
+    ui::text::extend_mapping(mapping, "\uE000😀\uE001𠀀\xFF😀");
+    ASSERT_EQ(mapping.entries.size(), 3u);
+    for (const auto& e : mapping.entries) {
+        EXPECT_GE(e.stand_in, 0xE002);
+        EXPECT_LE(e.stand_in, 0xF8FF);
+    }
+    EXPECT_EQ(ui::text::to_field("😀", mapping).size(), 3u);  // one BMP character
+    EXPECT_EQ(ui::text::from_field(ui::text::to_field("\uE000😀\xFFz", mapping), mapping), "\uE000😀\xFFz");
+}
+
+TEST(FieldMapping, ExhaustedPrivateUseAreaMakesTheFieldReadOnly) {
+    // Every private-use character present plus one more unit to map.
+    std::string text;
+    for (char32_t c = 0xE000; c <= 0xF8FF; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    text += "😀";
+    ui::text::FieldMapping mapping;
+    ui::text::extend_mapping(mapping, text);
+    EXPECT_FALSE(mapping.complete);
+
+    UiHarness ui;
+    std::string other;
+    const std::string original = text;
+    ui.set_draw([&] {
+        ImGui::Begin("w");
+        ui::input_text("##full", text, nullptr, 300.0f);
+        ui::input_text("##other", other, nullptr, 300.0f);
+        ImGui::End();
+    });
+    ui.step();
+    ui.click("##full");
+    ui.type_text("x");
+    ui.press_key(ImGuiKey_Backspace);
+    ui.click("##other");
+    EXPECT_TRUE(text == original) << "the full field was edited";
+}
+
+// Total vertices of the last frame: a drawn hint adds glyph quads.
+int vertex_count() {
+    ImDrawData* data = ImGui::GetDrawData();
+    return data != nullptr ? data->TotalVtxCount : 0;
+}
+
+TEST(MultilineHint, ShownOnlyWhileEmptyAndInactive) {
+    UiHarness ui;
+    std::string text, other;
+    const char* hint = nullptr;
+    ui.set_draw([&] {
+        ImGui::Begin("w");
+        ui::input_text_multiline("##area", text, ImVec2(300, 100), hint);
+        ui::input_text("##other", other, nullptr, 300.0f);
+        ImGui::End();
+    });
+    ui.step(2);  // a new window is hidden in its first frame
+    int without_hint = vertex_count();
+    hint = "hint\nlines";
+    ui.step();
+    EXPECT_GE(vertex_count(), without_hint + 4 * 9) << "nine hint glyphs drawn";
+
+    text = "a";
+    ui.step();
+    int with_text = vertex_count();
+    hint = nullptr;
+    ui.step();
+    EXPECT_EQ(vertex_count(), with_text) << "no hint over text";
+
+    text.clear();
+    hint = "hint\nlines";
+    ui.click("##area");
+    int active_with_hint = vertex_count();
+    hint = nullptr;
+    ui.step();
+    EXPECT_EQ(vertex_count(), active_with_hint) << "no hint while typing";
+}
+
+// True when some vertex of the last frame samples the atlas at `uv`.
+bool frame_uses_uv(ImVec2 uv) {
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; data != nullptr && i < data->CmdListsCount; ++i)
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+            if (v.uv.x == uv.x && v.uv.y == uv.y) return true;
+    return false;
+}
+
+TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
+    UiHarness ui;
+    ui::FontLibrary fonts;
+    fonts.initialise(ui.io());
+    fonts.note_text("😀");
+    fonts.rebuild_if_needed(ui.io());
+    ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
+    ImFont* body = ui.io().FontDefault;
+    ASSERT_NE(body, nullptr);
+    const ImFontGlyph* emoji = body->FindGlyphNoFallback(fonts.glyph_code_for(U'😀'));
+    ASSERT_NE(emoji, nullptr);
+
+    std::string text = "a😀";
+    ui.set_draw([&] {
+        ImGui::Begin("w");
+        ui::input_text("##f", text, nullptr, 300.0f);
+        ImGui::End();
+        // Outside the widget the stand-in (the first private-use character)
+        // is not aliased: a user's own U+E000 elsewhere draws as itself.
+        EXPECT_EQ(ImGui::GetFont()->FindGlyphNoFallback(0xE000), nullptr);
+    });
+    ui.step(2);  // a new window is hidden in its first frame
+    EXPECT_TRUE(frame_uses_uv(ImVec2(emoji->U0, emoji->V0))) << "the emoji is drawn from its atlas glyph";
+    text = "a";
+    ui.step();
+    EXPECT_FALSE(frame_uses_uv(ImVec2(emoji->U0, emoji->V0)));
+}
+
+}  // namespace
+}  // namespace kalvo::test
