@@ -3,21 +3,12 @@
 # settings.json), icon, typing into the first keyword area, closing through
 # WM_DELETE_WINDOW, the files written at exit and the exit status; and the
 # start-up failure without a display.
-# Usage: bash test_window.sh /path/to/kalvo [/path/to/kalvo_wm_delete]
+# Usage: bash test_window.sh /path/to/kalvo /path/to/kalvo_wm_delete
 set -u
 
 KALVO=$(realpath "$1")
-WM_DELETE=${2:-$(dirname "$KALVO")/tests/kalvo_wm_delete}
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+WM_DELETE=$2
 TITLE="Kalvo 키워드 조합기"
-
-# Parts of the program other work delivers; while their stand-ins are in
-# the tree the checks that need them are reported as skipped, not passed.
-PENDING=()
-head -1 "$ROOT/src/app/persistence/settings.cpp" | grep -q '^// Placeholder' && PENDING+=(settings)
-head -1 "$ROOT/src/app/persistence/session.cpp" | grep -q '^// Placeholder' && PENDING+=(session)
-head -1 "$ROOT/src/ui/main_view/group_card.cpp" | grep -q '^// Placeholder' && PENDING+=(keyword-area)
-pending() { [[ " ${PENDING[*]} " == *" $1 "* ]]; }
 
 WORK=$(mktemp -d)
 XVFB_PID=""
@@ -93,34 +84,24 @@ if start_kalvo "$HOME1"; then
     import -window root "$WORK/shot.png" 2>/dev/null && cp "$WORK/shot.png" "${KALVO_SHOT:-/dev/null}" 2>/dev/null
     close_kalvo
     DATA1="$HOME1/KalvoKeywordCombinator"
-    if pending settings; then
-        echo "pending: settings.json written at exit"
-    else
-        [ -s "$DATA1/settings.json" ] && ok "settings.json written at exit" || fail "no settings.json"
-    fi
-    if pending session || pending keyword-area; then
-        echo "pending: typed keywords in session.json"
-    else
-        grep -qF 'alpha\nbeta' "$DATA1/session.json" 2>/dev/null && ok "typed keywords in session.json" ||
-            fail "session.json lacks the typed keywords: $(cat "$DATA1/session.json" 2>/dev/null)"
-    fi
+    [ -s "$DATA1/settings.json" ] && ok "settings.json written at exit" || fail "no settings.json"
+    grep -qF 'alpha\nbeta' "$DATA1/session.json" 2>/dev/null && ok "typed keywords in session.json" ||
+        fail "session.json lacks the typed keywords: $(cat "$DATA1/session.json" 2>/dev/null)"
     [ -s "$HOME1/stdout" ] && fail "printed on stdout: $(cat "$HOME1/stdout")"
     [ -s "$HOME1/stderr" ] && fail "printed on stderr: $(cat "$HOME1/stderr")"
 fi
 
 # --- Second start: a settings.json asking for 1200 x 900 --------------------
-if ! pending settings; then
-    HOME2="$WORK/second"
-    mkdir -p "$HOME2/KalvoKeywordCombinator"
-    sed -e 's/"window_width": *[0-9.]*/"window_width": 1200.0/' -e 's/"window_height": *[0-9.]*/"window_height": 900.0/' \
-        "$HOME1/KalvoKeywordCombinator/settings.json" >"$HOME2/KalvoKeywordCombinator/settings.json"
-    if start_kalvo "$HOME2"; then
-        size=$(inner_size)
-        [ "$size" = "1200x900" ] && ok "inner size from settings.json" || fail "inner size $size, wanted 1200x900"
-        close_kalvo
-        grep -q '"window_width": *1200' "$HOME2/KalvoKeywordCombinator/settings.json" &&
-            ok "window size not written back" || fail "window size changed in settings.json"
-    fi
+HOME2="$WORK/second"
+mkdir -p "$HOME2/KalvoKeywordCombinator"
+sed -e 's/"window_width": *[0-9.]*/"window_width": 1200.0/' -e 's/"window_height": *[0-9.]*/"window_height": 900.0/' \
+    "$HOME1/KalvoKeywordCombinator/settings.json" >"$HOME2/KalvoKeywordCombinator/settings.json"
+if start_kalvo "$HOME2"; then
+    size=$(inner_size)
+    [ "$size" = "1200x900" ] && ok "inner size from settings.json" || fail "inner size $size, wanted 1200x900"
+    close_kalvo
+    grep -q '"window_width": *1200' "$HOME2/KalvoKeywordCombinator/settings.json" &&
+        ok "window size not written back" || fail "window size changed in settings.json"
 fi
 
 # --- No display: the start-up failure line and status 1 ---------------------
@@ -141,9 +122,5 @@ status=$?
 if [ "$FAILURES" -gt 0 ]; then
     echo "$FAILURES check(s) failed"
     exit 1
-fi
-if [ ${#PENDING[@]} -gt 0 ]; then
-    echo "skipped checks waiting for: ${PENDING[*]}"
-    exit 77
 fi
 exit 0

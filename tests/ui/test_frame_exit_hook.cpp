@@ -29,7 +29,6 @@ public:
         fs::remove_all(root_, ec);
     }
     fs::path data_folder() const { return root_ / "KalvoKeywordCombinator"; }
-    const fs::path& root() const { return root_; }
 
 private:
     fs::path root_;
@@ -39,9 +38,6 @@ private:
 TEST(ExitHook, SessionOnlyWithAutoSaveSettingsAlways) {
     for (bool auto_save : {false, true}) {
         TempConfigHome home;
-        if (!save_settings_to(home.root() / "probe", AppSettings{})) {
-            GTEST_SKIP() << "this build's persistence layer writes no files";
-        }
         CombinatorApp app;
         app.settings.auto_save = auto_save;
         build_default_workspace(app);
