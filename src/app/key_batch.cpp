@@ -1,15 +1,14 @@
 // Holding back key releases that would hide a press from ImGui.
 #include "app/key_batch.hpp"
 
-#include <algorithm>
-
 namespace kalvo {
 
 bool KeyBatch::take(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN) {
         pressed.push_back(event.key.keysym.scancode);
-    } else if (event.type == SDL_KEYUP &&
-               std::find(pressed.begin(), pressed.end(), event.key.keysym.scancode) != pressed.end()) {
+    } else if (event.type == SDL_KEYUP && !pressed.empty()) {
+        // Any release after a press waits, modifiers included: Ctrl let go
+        // right after C would otherwise turn Ctrl+C into a plain C.
         deferred = event;
         return false;
     }

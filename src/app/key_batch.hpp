@@ -10,9 +10,10 @@ namespace kalvo {
 
 // ImGui 1.86 sees keys only as "down in this frame": a press and release
 // handled before the same frame would be lost (a quick Enter, a synthetic
-// key stroke, a shortcut). A release of a key pressed in the current batch
-// is therefore held back until a frame has seen the press; the caller stops
-// reading events for this batch, so the rest stay queued in order.
+// key stroke, a shortcut). Once a key was pressed in the current batch, the
+// next release of any key (a modifier too) is held back until a frame has
+// seen the press; the caller stops reading events for this batch, so the
+// rest stay queued in order.
 struct KeyBatch {
     std::vector<SDL_Scancode> pressed;  // key presses handed on in this batch
     std::optional<SDL_Event> deferred;  // release to hand on first in the next batch

@@ -63,10 +63,23 @@ void set_icon(SDL_Window* window, IconPixels& pixels) {
     SDL_FreeSurface(icon);
 }
 
+// The backend reads the modifiers from SDL_GetModState(), which already
+// reflects every event SDL has pumped: a quick Ctrl+A whose Ctrl release is
+// still queued would reach ImGui as a plain A. The modifiers recorded in the
+// key event itself are the ones that belong with it.
+void apply_event_modifiers(Uint16 mod) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyShift = (mod & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+    io.KeyAlt = (mod & KMOD_ALT) != 0;
+    io.KeySuper = (mod & KMOD_GUI) != 0;
+}
+
 // Dispatches one event; false when it asks the program to close.
 bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime) {
     if (ime.handle_event(event)) return true;
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) apply_event_modifiers(event.key.keysym.mod);
     if (event.type == SDL_QUIT) return false;
     return !(event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
              event.window.windowID == SDL_GetWindowID(window));

@@ -49,6 +49,10 @@ TEST(KeyBatch, ReleaseOfAKeyPressedInTheBatchWaitsForAFrame) {
         // Held modifier: Ctrl+D released in the same batch still reaches a frame together.
         {{key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL), key(SDL_KEYDOWN, SDL_SCANCODE_D), key(SDL_KEYUP, SDL_SCANCODE_D)},
          "|v224v7|^7|"},
+        // Ctrl already held, C pressed, Ctrl let go before C: the frame
+        // must still see Ctrl down with C.
+        {{key(SDL_KEYDOWN, SDL_SCANCODE_C), key(SDL_KEYUP, SDL_SCANCODE_LCTRL), key(SDL_KEYUP, SDL_SCANCODE_C)},
+         "|v6|^224^6|"},
     };
     for (const Case& c : cases) EXPECT_EQ(batches(c.events), c.want);
 }
