@@ -95,7 +95,7 @@ void header(Workspace& workspace, const ThemePalette& theme) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 heading = text_size(txt::kPatternsHeading, 14.0f);
     const ImVec2 subtitle = text_size(txt::kPatternsSubtitle, kSubtitleSize);
-    const ImVec2 add = button_size(txt::kAddPattern, 11.0f);
+    const ImVec2 add = styled_button_size(txt::kAddPattern, outline_button_look(theme.accent));
     MeasuredRow row(std::max({heading.y, subtitle.y, add.y}));
     const float left = ImGui::GetCursorScreenPos().x;
     row.place(heading.x, heading.y);
@@ -230,9 +230,10 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
     sizes.spacing = ImGui::GetStyle().ItemSpacing.x;
     sizes.pattern_label = text_size(pattern_label, kPatternLabelSize);
     sizes.join = text_size(txt::kSlotJoin, kJoinSize);
-    sizes.remove_slot = button_size(txt::kRemoveSlot, kRemoveSlotSize);
-    sizes.add_slot = button_size(txt::kAddSlot, kAddSlotSize);
-    sizes.delete_button = button_size(txt::kDeletePattern, kDeleteSize);
+    // Frameless buttons: measured with the look text_button draws them in.
+    sizes.remove_slot = styled_button_size(txt::kRemoveSlot, text_button_look(kRemoveSlotSize, theme.text_muted));
+    sizes.add_slot = styled_button_size(txt::kAddSlot, text_button_look(kAddSlotSize, theme.accent));
+    sizes.delete_button = styled_button_size(txt::kDeletePattern, text_button_look(kDeleteSize, theme.danger));
     sizes.count = text_size(count_text, kCountSize);
     const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
     float selector_height = kSelectorMinHeight;
