@@ -504,3 +504,30 @@ TEST(ResultList, PushBackCopyAndRandomAccess) {
 
 }  // namespace
 }  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// The pattern editor counts from per-group keyword counts; every kind of
+// position (empty group, missing group, repeats) follows the same rule.
+TEST(ExpectedCountFromKeywordCounts, SkipsEmptyAndMissingGroupsAndSaturates) {
+    // Groups of 2, 0, 3 and 1 keywords ("  " and a blank line are not keywords).
+    const std::vector<GroupData> groups = {{"A", "a\nb"}, {"E", "  \n\n"}, {"B", "x\ny\nz"}, {"C", "c"}};
+    const std::vector<std::uint64_t> counts = keyword_counts(groups);
+    EXPECT_EQ(counts, (std::vector<std::uint64_t>{2, 0, 3, 1}));
+    struct Case { Pattern pattern; std::uint64_t want; };
+    const std::vector<Case> cases = {
+        {{}, 0}, {{1}, 0}, {{9}, 0}, {{0, 1, 2}, 6}, {{2, 2, 0}, 18}, {{3, 9, 1}, 1}, {{0, 7, 2}, 6},
+        {Pattern(63, 0), std::uint64_t{1} << 63},
+        {Pattern(64, 0), UINT64_MAX},  // 2^64 saturates instead of wrapping to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern.size());
+        EXPECT_EQ(expected_count(counts, c.pattern), c.want);
+    }
+    EXPECT_EQ(expected_count(counts, std::vector<Pattern>{{0, 2}, {2}}), 9u);
+    EXPECT_EQ(expected_count(counts, std::vector<Pattern>{Pattern(64, 0), {0}}), UINT64_MAX);
+}
+
+}  // namespace
+}  // namespace kalvo

@@ -131,27 +131,8 @@ TEST(PatternStripe, IsInputBackgroundAtThirtyPercentInLinearLight) {
     };
     for (const Case& c : cases) EXPECT_EQ(ui::pattern_stripe_colour(c.input_bg), c.expected);
     // The selection example of the dark theme: accent (79, 142, 247) at 30 %.
-    EXPECT_EQ(ui::scale_in_linear_light({79, 142, 247}, 0.3f), (Rgb{42, 80, 144}));
-    EXPECT_EQ(ui::scale_in_linear_light({59, 123, 245}, 0.15f), (Rgb{19, 48, 103}));
-}
-
-TEST(PatternCounts, AgreeWithTheEngineOnEveryKindOfPattern) {
-    // Groups of 2, 0, 3 and 1 keywords ("  " and a blank line are not keywords).
-    const std::vector<GroupData> groups = {{"A", "a\nb"}, {"E", "  \n\n"}, {"B", "x\ny\nz"}, {"C", "c"}};
-    const std::vector<std::uint64_t> counts = ui::keyword_counts(groups);
-    EXPECT_EQ(counts, (std::vector<std::uint64_t>{2, 0, 3, 1}));
-    const std::vector<Pattern> patterns = {
-        {}, {1}, {9}, {0, 1, 2}, {2, 2, 0}, {3, 9, 1}, {0, 7, 2},
-        Pattern(64, 0),  // 2^64 saturates
-        Pattern(63, 0),
-    };
-    for (const Pattern& p : patterns) {
-        SCOPED_TRACE(p.size());
-        EXPECT_EQ(ui::pattern_expected_count(counts, p), expected_count(groups, p));
-    }
-    EXPECT_EQ(ui::pattern_expected_count(counts, Pattern(64, 0)), UINT64_MAX);
-    EXPECT_EQ(ui::total_expected_count(counts, patterns), expected_count(groups, patterns));
-    EXPECT_EQ(ui::total_expected_count(counts, {{0, 2}, {2}}), 9u);
+    EXPECT_EQ(fade_in_linear_light({79, 142, 247}, 0.3), (PremultipliedRgba{42, 80, 144, 77}));
+    EXPECT_EQ(fade_in_linear_light({59, 123, 245}, 0.15), (PremultipliedRgba{19, 48, 103, 38}));
 }
 
 TEST_F(PatternCard, AddSlotAppendsGroupZeroAndShowsRemoveButtons) {

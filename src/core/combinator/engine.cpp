@@ -132,23 +132,36 @@ KeywordList make_keyword_list(std::string_view text) {
 }
 }  // namespace
 
-std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern) {
+std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups) {
+    std::vector<std::uint64_t> counts;
+    counts.reserve(groups.size());
+    for (const GroupData& group : groups) counts.push_back(count_keywords(group.text));
+    return counts;
+}
+
+std::uint64_t expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern) {
     std::uint64_t product = 1;
     bool any = false;
     for (std::size_t g : pattern) {
-        if (g >= groups.size()) continue;
-        std::size_t n = count_keywords(groups[g].text);
-        if (n == 0) continue;
-        product = saturating_mul(product, n);
+        if (g >= keyword_counts.size() || keyword_counts[g] == 0) continue;
+        product = saturating_mul(product, keyword_counts[g]);
         any = true;
     }
     return any ? product : 0;
 }
 
-std::uint64_t expected_count(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns) {
+std::uint64_t expected_count(const std::vector<std::uint64_t>& keyword_counts, const std::vector<Pattern>& patterns) {
     std::uint64_t total = 0;
-    for (const auto& p : patterns) total = saturating_add(total, expected_count(groups, p));
+    for (const auto& p : patterns) total = saturating_add(total, expected_count(keyword_counts, p));
     return total;
+}
+
+std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern) {
+    return expected_count(keyword_counts(groups), pattern);
+}
+
+std::uint64_t expected_count(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns) {
+    return expected_count(keyword_counts(groups), patterns);
 }
 
 namespace {

@@ -31,6 +31,14 @@ std::uint64_t expected_count(const std::vector<GroupData>& groups,
                              const std::vector<Pattern>& patterns);
 std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern& pattern);
 
+// The keyword count of every group, and the same expected counts from those
+// counts: the pattern editor counts every row in every frame and parses each
+// group once for all of them.
+std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
+std::uint64_t expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern);
+std::uint64_t expected_count(const std::vector<std::uint64_t>& keyword_counts,
+                             const std::vector<Pattern>& patterns);
+
 // Upper estimate of the bytes a run of this workspace needs at its peak: the
 // text arena (exact, from the keyword lengths), 8 bytes per entry, and the
 // duplicate table or sort scratch; filters are assumed to keep everything.

@@ -53,14 +53,6 @@ constexpr float kSelectorMinWidth = 85.0f;
 constexpr float kSelectorMinHeight = 22.0f;
 constexpr float kListMinWidth = 85.0f;   // content of a drop-down list
 
-float srgb_to_linear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-float linear_to_srgb(float l) {
-    return l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f;
-}
-
 std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
@@ -222,7 +214,7 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
     Pattern& pattern = workspace.patterns[i];
     // Taken before the controls: an edit in this row shows from the next frame.
     const std::string count_text =
-        fill_template(txt::kPatternCount, {format_with_commas(pattern_expected_count(counts, pattern))});
+        fill_template(txt::kPatternCount, {format_with_commas(expected_count(counts, pattern))});
     const std::string pattern_label = fill_template(txt::kPatternLabel, {std::to_string(i + 1)});
     const bool show_remove = pattern.size() != 1;
 
@@ -320,49 +312,11 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
 
 }  // namespace
 
-std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups) {
-    std::vector<std::uint64_t> counts;
-    counts.reserve(groups.size());
-    for (const GroupData& group : groups) counts.push_back(parse_keywords(group.text).size());
-    return counts;
-}
-
-std::uint64_t pattern_expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern) {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t product = 1;
-    bool any = false;
-    for (std::size_t g : pattern) {
-        if (g >= keyword_counts.size() || keyword_counts[g] == 0) continue;
-        const std::uint64_t n = keyword_counts[g];
-        product = product > kMax / n ? kMax : product * n;
-        any = true;
-    }
-    return any ? product : 0;
-}
-
-std::uint64_t total_expected_count(const std::vector<std::uint64_t>& keyword_counts,
-                                   const std::vector<Pattern>& patterns) {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t total = 0;
-    for (const Pattern& pattern : patterns) {
-        const std::uint64_t n = pattern_expected_count(keyword_counts, pattern);
-        total = total > kMax - n ? kMax : total + n;
-    }
-    return total;
-}
-
-Rgb scale_in_linear_light(Rgb c, float factor) {
-    auto scale = [&](std::uint8_t v) { return to_byte(linear_to_srgb(srgb_to_linear(v / 255.0f) * factor) * 255.0f); };
-    return {scale(c.r), scale(c.g), scale(c.b)};
-}
-
 StripeColour pattern_stripe_colour(Rgb input_bg) {
-    constexpr float kStrength = 0.3f;
-    const float alpha = std::round(255.0f * kStrength);  // 77
-    const Rgb p = scale_in_linear_light(input_bg, kStrength);
+    const PremultipliedRgba p = fade_in_linear_light(input_bg, 0.3);  // alpha 77
     // Straight alpha: the premultiplied channel divided by the alpha.
-    auto straight = [&](std::uint8_t v) { return to_byte(v * 255.0f / alpha); };
-    return {straight(p.r), straight(p.g), straight(p.b), static_cast<std::uint8_t>(alpha)};
+    auto straight = [&](std::uint8_t v) { return to_byte(v * 255.0f / p.a); };
+    return {straight(p.r), straight(p.g), straight(p.b), p.a};
 }
 
 void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) {
@@ -380,7 +334,7 @@ void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) {
 
     gap_below(kSummaryGap);
     // After the removal, so a deletion shows in this frame's summary.
-    const std::uint64_t total = total_expected_count(counts, workspace.patterns);
+    const std::uint64_t total = expected_count(counts, workspace.patterns);
     ImGui::Separator();
     label(fill_template(txt::kPatternsSummary,
                         {std::to_string(workspace.patterns.size()), format_with_commas(total)}),

@@ -13,16 +13,6 @@ namespace kalvo::ui {
 
 void draw_pattern_card(Workspace& workspace, const ThemePalette& theme);
 
-// The card's counts, from the keyword count of each group (parse_keywords
-// once per group and frame; expected_count would parse a group again for
-// every position naming it, which costs milliseconds per frame with large
-// groups). Same rule as expected_count: the product over the positions whose
-// group exists and has keywords, 0 when none has; saturates at UINT64_MAX.
-std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
-std::uint64_t pattern_expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern);
-std::uint64_t total_expected_count(const std::vector<std::uint64_t>& keyword_counts,
-                                   const std::vector<Pattern>& patterns);
-
 // Fill of every second pattern row: `input_bg` at 30 % strength, scaled in
 // linear light as a premultiplied colour and handed to ImGui (which blends
 // with straight alpha) as straight RGB with alpha 77. Channels that the
@@ -32,9 +22,5 @@ struct StripeColour {
     friend bool operator==(const StripeColour&, const StripeColour&) = default;
 };
 StripeColour pattern_stripe_colour(Rgb input_bg);
-
-// `c` with all channels scaled by `factor` in linear light, as a
-// premultiplied colour (the alpha, 255 x factor, is implied).
-Rgb scale_in_linear_light(Rgb c, float factor);
 
 }  // namespace kalvo::ui

@@ -52,11 +52,13 @@ std::uint8_t scale_in_linear_light(std::uint8_t channel, double factor) {
 
 }  // namespace
 
+PremultipliedRgba fade_in_linear_light(Rgb colour, double factor) {
+    return {scale_in_linear_light(colour.r, factor), scale_in_linear_light(colour.g, factor),
+            scale_in_linear_light(colour.b, factor), static_cast<std::uint8_t>(std::lround(255.0 * factor))};
+}
+
 PremultipliedRgba selection_fill(const ThemePalette& palette) {
-    const double factor = palette.is_dark ? 0.30 : 0.15;
-    return {scale_in_linear_light(palette.accent.r, factor), scale_in_linear_light(palette.accent.g, factor),
-            scale_in_linear_light(palette.accent.b, factor),
-            static_cast<std::uint8_t>(std::lround(255.0 * factor))};
+    return fade_in_linear_light(palette.accent, palette.is_dark ? 0.30 : 0.15);
 }
 
 ThemePalette resolve_palette(ThemeMode mode, AccentColor accent, bool (*prefers_light)()) {

@@ -38,6 +38,10 @@ struct PremultipliedRgba {
     friend bool operator==(const PremultipliedRgba&, const PremultipliedRgba&) = default;
 };
 
+// `colour` at opacity `factor`, premultiplied and scaled in linear light:
+// each channel sRGB-decoded, multiplied, encoded again; alpha 255 x factor.
+PremultipliedRgba fade_in_linear_light(Rgb colour, double factor);
+
 // Background of selected text and list items: the accent at opacity 0.30
 // (dark) or 0.15 (light), scaled in linear light (sRGB decoded, multiplied,
 // encoded again) so the tint looks equally strong on both palettes.
