@@ -88,12 +88,17 @@ private:
 
     static T* allocate(std::size_t bytes) {
         if (bytes < 2 * kHugePage) return static_cast<T*>(std::malloc(bytes));
+#if defined(__linux__)
         const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         void* p = std::aligned_alloc(kHugePage, rounded);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(MADV_HUGEPAGE)
         if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
 #endif
         return static_cast<T*>(p);
+#else
+        // No aligned_alloc in the Windows C runtime, and no page hint to give.
+        return static_cast<T*>(std::malloc(bytes));
+#endif
     }
 
     void grow_to(std::size_t n, bool keep) {
