@@ -12,13 +12,9 @@ namespace kalvo::ui {
 
 void draw_settings_page(CombinatorApp& app, const ThemePalette& theme) {
     constexpr float kTitleSize = 16.0f;
-    ButtonLook close_look;
-    close_look.font_size = 12.0f;
+    // A secondary button in the quieter caption colour and smaller radius.
+    ButtonLook close_look = secondary_button_look(theme);
     close_look.text = theme.text_secondary;
-    close_look.filled = true;
-    close_look.fill = theme.hover_bg;
-    close_look.outlined = true;
-    close_look.outline = theme.border;
     close_look.rounding = 6.0f;
 
     ImVec2 close_size = styled_button_size(text::kSettingsClose, close_look);
