@@ -72,7 +72,6 @@ std::optional<PendingGlyph> rasterise(FT_Face face, char32_t c, float size) {
 }  // namespace
 
 FontLibrary::~FontLibrary() {
-    if (context_ != nullptr) ImGui::RemoveContextHook(context_, hook_id_);
     if (emoji_face_ != nullptr) FT_Done_Face(emoji_face_);
     if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
 }
@@ -118,19 +117,7 @@ void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
     for (char32_t c : kButtonEmoji)
         if (astral_code_.emplace(c, static_cast<ImWchar>(kAstralTop - astral_.size())).second) astral_.push_back(c);
 
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (context != nullptr && context_ == nullptr) {
-        ImGuiContextHook hook;
-        hook.Type = ImGuiContextHookType_Shutdown;
-        hook.Owner = kHookOwner;
-        hook.UserData = this;
-        // The context may be destroyed first: then there is nothing to unhook.
-        hook.Callback = [](ImGuiContext*, ImGuiContextHook* h) {
-            static_cast<FontLibrary*>(h->UserData)->context_ = nullptr;
-        };
-        hook_id_ = ImGui::AddContextHook(context, &hook);
-        context_ = context;
-    }
+    link_.attach(this, kHookOwner);
     build(io);
 }
 
@@ -201,12 +188,7 @@ ImWchar FontLibrary::glyph_code_for(char32_t c) const {
 }
 
 const FontLibrary* FontLibrary::of_current_context() {
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (context == nullptr) return nullptr;
-    for (const ImGuiContextHook& hook : context->Hooks)
-        if (hook.Owner == kHookOwner && hook.Type == ImGuiContextHookType_Shutdown)
-            return static_cast<const FontLibrary*>(hook.UserData);
-    return nullptr;
+    return static_cast<const FontLibrary*>(ContextLink::find(kHookOwner));
 }
 
 void FontLibrary::build(ImGuiIO& io) {

@@ -16,6 +16,8 @@
 
 #include <imgui.h>
 
+#include "ui/context_link.hpp"
+
 #include "platform/font_lookup.hpp"
 
 struct FT_LibraryRec_;
@@ -87,8 +89,7 @@ private:
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
     ImVector<ImWchar> ranges_;                        // glyph ranges the atlas points into
-    ImGuiContext* context_ = nullptr;
-    ImGuiID hook_id_ = 0;
+    ContextLink link_;                                // found by display_text through the context
     int build_count_ = 0;
     double last_build_ms_ = 0.0;
 };

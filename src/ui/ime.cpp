@@ -35,32 +35,10 @@ bool has_astral(const char* text) {
 
 }  // namespace
 
-ImeComposition::~ImeComposition() {
-    if (context_ != nullptr) ImGui::RemoveContextHook(context_, hook_id_);
-}
-
-void ImeComposition::register_with_context() {
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (context == nullptr || context_ != nullptr) return;
-    ImGuiContextHook hook;
-    hook.Type = ImGuiContextHookType_Shutdown;
-    hook.Owner = kHookOwner;
-    hook.UserData = this;
-    // The context may be destroyed first: then there is nothing to unhook.
-    hook.Callback = [](ImGuiContext*, ImGuiContextHook* h) {
-        static_cast<ImeComposition*>(h->UserData)->context_ = nullptr;
-    };
-    hook_id_ = ImGui::AddContextHook(context, &hook);
-    context_ = context;
-}
+void ImeComposition::register_with_context() { link_.attach(this, kHookOwner); }
 
 ImeComposition* ImeComposition::of_current_context() {
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (context == nullptr) return nullptr;
-    for (const ImGuiContextHook& hook : context->Hooks)
-        if (hook.Owner == kHookOwner && hook.Type == ImGuiContextHookType_Shutdown)
-            return static_cast<ImeComposition*>(hook.UserData);
-    return nullptr;
+    return static_cast<ImeComposition*>(ContextLink::find(kHookOwner));
 }
 
 std::string ImeComposition::take_typed() { return std::exchange(typed_, std::string()); }
@@ -84,7 +62,7 @@ bool ImeComposition::handle_event(const SDL_Event& event) {
             preedit_.clear();
             if (!has_astral(event.text.text)) return false;
             register_with_context();
-            if (context_ == nullptr) return false;
+            if (!link_.attached()) return false;
             typed_ += event.text.text;
             return true;
         default:

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/context_link.hpp"
+
 union SDL_Event;
 struct ImGuiContext;
 
@@ -21,7 +23,6 @@ struct ImeRect {
 class ImeComposition {
 public:
     ImeComposition() = default;
-    ~ImeComposition();
     ImeComposition(const ImeComposition&) = delete;
     ImeComposition& operator=(const ImeComposition&) = delete;
 
@@ -55,8 +56,7 @@ private:
     std::string preedit_;
     std::string typed_;
     std::optional<ImeRect> placed_;
-    ImGuiContext* context_ = nullptr;
-    unsigned int hook_id_ = 0;
+    ContextLink link_;  // found by the text fields through the context
 };
 
 // Text fields call this right after their widget: while the field is
