@@ -16,6 +16,8 @@
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/command_line.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace {
 
@@ -124,8 +126,10 @@ bool write_stdout(std::string_view bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kalvo::use_exact_standard_output();
+    kalvo::Utf8Arguments arguments(argc, argv);
     UsageError usage_error;
-    auto options = parse_arguments(argc, argv, usage_error);
+    auto options = parse_arguments(arguments.count(), arguments.values(), usage_error);
     if (!options) {
         std::fprintf(stderr, "kalvo-combine: %s (see kalvo-combine --help)\n", usage_error.message.c_str());
         return 2;
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
     }
 
     std::error_code read_error;
-    auto bytes = kalvo::read_whole_file(options->workspace, read_error);
+    auto bytes = kalvo::read_whole_file(kalvo::path_from_utf8(options->workspace), read_error);
     if (!bytes) {
         std::fprintf(stderr, "kalvo-combine: cannot read workspace file '%s': %s\n", options->workspace.c_str(),
                      kalvo::error_description(read_error).c_str());
@@ -172,7 +176,7 @@ int main(int argc, char** argv) {
     double elapsed_ms = kalvo::run_combination(state->groups, state->patterns, combine, results);
 
     if (options->output) {
-        kalvo::AtomicFileWriter file(*options->output);
+        kalvo::AtomicFileWriter file(kalvo::path_from_utf8(*options->output));
         if (file.ok())
             kalvo::stream_result_file(results, options->format, options->line_ending, [&](std::string_view block) {
                 file.append(block);

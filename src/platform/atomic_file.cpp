@@ -14,6 +14,8 @@
 #    define NOMINMAX
 #  endif
 #  include <windows.h>
+
+#  include "platform/windows_text.hpp"
 #else
 #  include <fcntl.h>
 #  include <sys/stat.h>
@@ -34,9 +36,14 @@ std::filesystem::path temp_path_for(const std::filesystem::path& target) {
     std::uint64_t tag = (std::uint64_t{entropy()} << 32) ^ entropy();
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(tag));
-    // Keep the name within the usual 255-byte limit for long target names.
-    std::string stem = target.filename().string().substr(0, 200);
-    return target.parent_path() / ("." + stem + ".tmp-" + hex);
+    // Keep the name within the usual 255-unit limit for long target names.
+    // The name stays in the system's own form: on Windows a conversion to a
+    // narrow string would go through the ANSI code page and lose Korean.
+    std::filesystem::path name(".");
+    name += target.filename().native().substr(0, 200);
+    name += ".tmp-";
+    name += hex;
+    return target.parent_path() / name;
 }
 
 // Follows a symbolic link so the file it names is replaced, not the link.
@@ -52,7 +59,24 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
 
 }  // namespace
 
+#ifdef _WIN32
+// The system's own words in the user's language, as UTF-8 (the narrow
+// message would be in the ANSI code page).
+std::string error_description(const std::error_code& error) {
+    if (error.category() != std::system_category()) return error.message();
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text),
+                                  0, nullptr);
+    std::wstring wide(text != nullptr ? text : L"", length);
+    LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ')) wide.pop_back();
+    return wide.empty() ? error.message() : utf8_from_wide(wide);
+}
+#else
 std::string error_description(const std::error_code& error) { return error.message(); }
+#endif
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(resolve_target(target)) {
 #ifndef _WIN32
@@ -67,6 +91,15 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
         }
         open_ = true;
         in_place_ = true;
+        return;
+    }
+#else
+    // Windows refuses to replace a read-only file; some of its file systems
+    // (and Wine) would let the rename through. Refuse it everywhere, as
+    // Explorer does, before anything is written.
+    DWORD attributes = GetFileAttributesW(target_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        error_ = std::error_code(ERROR_ACCESS_DENIED, std::system_category());
         return;
     }
 #endif

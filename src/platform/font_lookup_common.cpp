@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/font_lookup.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace kalvo {
 namespace {
@@ -29,10 +30,15 @@ std::optional<std::vector<unsigned char>> read_font_file(const std::string& path
     // Plain stdio: a directory or a vanished file is an expected failure
     // here, and iostreams would report it by throwing.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::filesystem::path file_path = path_from_utf8(path);
+    if (!std::filesystem::is_regular_file(file_path, error)) return std::nullopt;
+    std::uintmax_t size = std::filesystem::file_size(file_path, error);
     if (error || size == 0) return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+#ifdef _WIN32
+    std::FILE* file = _wfopen(file_path.c_str(), L"rb");
+#else
+    std::FILE* file = std::fopen(file_path.c_str(), "rb");
+#endif
     if (file == nullptr) return std::nullopt;
     // One read into a buffer of the final size: megabytes of CJK outlines
     // read in small pieces into a growing buffer cost over 100 ms here.

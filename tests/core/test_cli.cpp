@@ -2,16 +2,22 @@
 // process on small workspace files.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+extern char** environ;
+#endif
+
 #include <algorithm>
 
 #include "app/persistence/session.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/utf8_path.hpp"
 #include "test_settings_temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -21,6 +27,70 @@ struct ToolRun {
     std::string err;
 };
 
+#ifdef _WIN32
+// One argument as CommandLineToArgvW reads it back: quoted, with the
+// backslashes before a quote doubled.
+std::wstring quoted(const std::wstring& arg) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+HANDLE inheritable_file(const std::filesystem::path& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The tool lies beside the test program.
+std::filesystem::path tool_path() {
+    wchar_t self[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return std::filesystem::path(std::wstring(self, length)).parent_path() / L"kalvo-combine.exe";
+}
+
+ToolRun run_tool(const kalvo::test::TempDir& dir, const std::vector<std::string>& args) {
+    std::wstring command = quoted(tool_path().wstring());
+    for (const auto& arg : args) command += L" " + quoted(kalvo::path_from_utf8(arg).wstring());
+    HANDLE out = inheritable_file(dir / "stdout");
+    HANDLE err = inheritable_file(dir / "stderr");
+    if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot create the files for the tool's output: " << GetLastError();
+        return {};
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    ToolRun run;
+    BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                  nullptr, &startup, &process);
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started) return run;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) run.exit_code = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.out = kalvo::test::file_bytes(dir / "stdout");
+    run.err = kalvo::test::file_bytes(dir / "stderr");
+    return run;
+}
+#else
 ToolRun run_tool(const kalvo::test::TempDir& dir, const std::vector<std::string>& args) {
     std::vector<std::string> argv_text{KALVO_COMBINE_PATH};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -45,6 +115,13 @@ ToolRun run_tool(const kalvo::test::TempDir& dir, const std::vector<std::string>
     run.err = kalvo::test::file_bytes(err_path);
     return run;
 }
+#endif
+
+// What the system says when reading `path` fails, and why it failed.
+std::string read_failure_words(const std::filesystem::path& path, std::error_code& error) {
+    EXPECT_FALSE(kalvo::read_whole_file(path, error).has_value()) << path;
+    return kalvo::error_description(error);
+}
 
 std::size_t line_count(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
@@ -60,7 +137,7 @@ protected:
         ASSERT_TRUE(kalvo::write_workspace_file(dir / "raw.json", workspace(false, false)));
         kalvo::test::put_file(dir / "broken.json", "{\"groups\": []}");
     }
-    std::string path(const char* name) const { return (dir / name).string(); }
+    std::string path(const char* name) const { return kalvo::path_to_utf8(dir / kalvo::path_from_utf8(name)); }
     kalvo::test::TempDir dir;
 };
 
@@ -110,6 +187,13 @@ TEST_F(Cli, FailuresExitWithOneLineAndWriteNothing) {
         std::string names;  // part of the message
     };
     const std::string sorted = path("sorted.json");
+    // The messages carry the system's own words, which differ by platform.
+    std::error_code missing, folder;
+    const std::string missing_words = read_failure_words(dir / "missing.json", missing);
+    const std::string folder_words = read_failure_words(dir.path(), folder);
+    EXPECT_EQ(missing, std::errc::no_such_file_or_directory);
+    // Linux refuses to read a folder; Windows refuses to open one.
+    EXPECT_TRUE(folder == std::errc::is_a_directory || folder == std::errc::permission_denied) << folder.message();
     const Case cases[] = {
         {{}, 2, "no workspace"},
         {{sorted, "--format", "xml"}, 2, "xml"},
@@ -119,9 +203,9 @@ TEST_F(Cli, FailuresExitWithOneLineAndWriteNothing) {
         {{sorted, "--include"}, 2, "--include"},
         {{sorted, "--bogus"}, 2, "--bogus"},
         {{sorted, path("raw.json")}, 2, "more than one"},
-        {{path("missing.json")}, 1, "No such file or directory"},
+        {{path("missing.json")}, 1, missing_words},
         {{path("broken.json")}, 1, "not a valid workspace"},
-        {{dir.path().string()}, 1, "Is a directory"},
+        {{kalvo::path_to_utf8(dir.path())}, 1, folder_words},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--output", path("never.txt")};
@@ -138,9 +222,28 @@ TEST_F(Cli, FailuresExitWithOneLineAndWriteNothing) {
 
 TEST_F(Cli, UnwritableOutputFailsAndKeepsNoPartialFile) {
     kalvo::test::put_file(dir / "plain", "x");
-    ToolRun run = run_tool(dir, {path("sorted.json"), "--output", (dir / "plain" / "out.txt").string()});
+    const auto target = dir / "plain" / "out.txt";
+    std::error_code refusal = kalvo::write_file_atomically(target, "");
+    // A file in place of a folder: Linux says so, Windows finds no such path.
+    EXPECT_TRUE(refusal == std::errc::not_a_directory || refusal == std::errc::no_such_file_or_directory)
+        << refusal.message();
+    ToolRun run = run_tool(dir, {path("sorted.json"), "--output", kalvo::path_to_utf8(target)});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(line_count(run.err), 1u) << run.err;
-    EXPECT_NE(run.err.find("Not a directory"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(kalvo::error_description(refusal)), std::string::npos) << run.err;
     EXPECT_EQ(kalvo::test::file_bytes(dir / "plain"), "x");
+}
+
+TEST_F(Cli, KoreanFileNamesWorkAsWorkspaceAndOutput) {
+    const auto workspace_path = dir / kalvo::path_from_utf8("작업 공간.json");
+    const auto output_path = dir / kalvo::path_from_utf8("키워드 결과.txt");
+    ASSERT_TRUE(kalvo::write_workspace_file(workspace_path, workspace(true, true)));
+    ToolRun run = run_tool(dir, {kalvo::path_to_utf8(workspace_path), "--output", kalvo::path_to_utf8(output_path)});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(kalvo::test::file_bytes(output_path), "a-x\nb-x");
+
+    // A failure names the file as it was given, in UTF-8.
+    run = run_tool(dir, {path("없는 파일.json")});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("없는 파일.json"), std::string::npos) << run.err;
 }

@@ -1,5 +1,6 @@
 // The data folder: where the environment puts it, how it is created, and
 // the settings and session functions that find their files through it.
+#ifndef _WIN32  // XDG folders and file modes: Linux only; see test_platform_windows.cpp
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -107,3 +108,4 @@ TEST(DataFolder, AFolderThatCannotBeCreatedGivesDefaultsAndSilentWrites) {
     EXPECT_FALSE(kalvo::restore_session(untouched));
     EXPECT_EQ(kalvo::test::file_bytes(dir / "blocker"), "x");
 }
+#endif

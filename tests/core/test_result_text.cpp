@@ -2,11 +2,13 @@
 // their outcomes, including the atomic replace keeping an old file whole.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -100,7 +102,7 @@ TEST(ResultFile, SavedCarriesTheFolderAndTheFileHoldsTheContent) {
     ResultList results = list_of({"a", "x, y"});
     ExportOutcome outcome = kalvo::write_result_file(path, results, ExportFormat::CSV, LineEnding::CRLF);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Saved);
-    EXPECT_EQ(outcome.text, dir.path().string());
+    EXPECT_EQ(outcome.text, kalvo::path_to_utf8(dir.path()));
     EXPECT_EQ(kalvo::test::file_bytes(path), "keyword\na\r\n\"x, y\"\r\n");
     EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"keywords.csv"});
 }
@@ -108,19 +110,29 @@ TEST(ResultFile, SavedCarriesTheFolderAndTheFileHoldsTheContent) {
 TEST(ResultFile, UnwritableFolderGivesFailedWithTheSystemsDescription) {
     // Tests run as root, where permission bits do not stop a write; a
     // "folder" that is a regular file stops it for everyone.
+    // The words are the system's own, so they differ by platform; the
+    // conditions do not.
     kalvo::test::TempDir dir;
     kalvo::test::put_file(dir / "plain", "x");
-    ExportOutcome outcome =
-        kalvo::write_result_file(dir / "plain" / "keywords.txt", list_of({"a"}), ExportFormat::TXT, LineEnding::LF);
+    const auto under_file = dir / "plain" / "keywords.txt";
+    std::error_code refusal = kalvo::write_file_atomically(under_file, "a");
+    // Linux: not a directory; Windows: the path is not found.
+    EXPECT_TRUE(refusal == std::errc::not_a_directory || refusal == std::errc::no_such_file_or_directory)
+        << refusal.message();
+    ExportOutcome outcome = kalvo::write_result_file(under_file, list_of({"a"}), ExportFormat::TXT, LineEnding::LF);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Failed);
-    EXPECT_EQ(outcome.text, "파일 저장 실패: Not a directory");
+    EXPECT_EQ(outcome.text, "파일 저장 실패: " + kalvo::error_description(refusal));
 
-    outcome = kalvo::write_result_file(dir / "missing" / "keywords.txt", list_of({"a"}), ExportFormat::TXT,
-                                       LineEnding::LF);
+    const auto under_missing = dir / "missing" / "keywords.txt";
+    refusal = kalvo::write_file_atomically(under_missing, "a");
+    EXPECT_EQ(refusal, std::errc::no_such_file_or_directory);
+    outcome = kalvo::write_result_file(under_missing, list_of({"a"}), ExportFormat::TXT, LineEnding::LF);
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Failed);
-    EXPECT_EQ(outcome.text, "파일 저장 실패: No such file or directory");
+    EXPECT_EQ(outcome.text, "파일 저장 실패: " + kalvo::error_description(refusal));
+    EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"plain"});
 }
 
+#ifndef _WIN32
 TEST(ResultFile, FailedWriteLeavesThePreviousFileWholeAndNoTemporaryFile) {
     kalvo::test::TempDir dir;
     auto path = dir / "keywords.txt";
@@ -150,6 +162,7 @@ TEST(ResultFile, FailedWriteLeavesThePreviousFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(kalvo::test::file_bytes(path), old_bytes);
     EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"keywords.txt"});
 }
+#endif
 
 TEST(ResultFile, PathWithoutAFolderIsWrittenButGivesCancelled) {
     kalvo::test::TempDir dir;
@@ -162,6 +175,7 @@ TEST(ResultFile, PathWithoutAFolderIsWrittenButGivesCancelled) {
     EXPECT_EQ(kalvo::test::file_bytes(dir / "bare.txt"), "a\nb");
 }
 
+#ifndef _WIN32
 TEST(AtomicFile, ReplacingThroughALinkUpdatesTheLinkedFileAndKeepsItsMode) {
     kalvo::test::TempDir dir;
     kalvo::test::put_file(dir / "real.txt", "old");
@@ -174,6 +188,7 @@ TEST(AtomicFile, ReplacingThroughALinkUpdatesTheLinkedFileAndKeepsItsMode) {
     EXPECT_EQ(std::filesystem::status(dir / "real.txt").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
+#endif
 
 TEST(AtomicFile, AbortedWriteRemovesItsTemporaryFile) {
     kalvo::test::TempDir dir;
@@ -193,6 +208,7 @@ TEST(AtomicFile, AbortedWriteRemovesItsTemporaryFile) {
     EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"a.json"});
 }
 
+#ifndef _WIN32
 TEST(AtomicFile, PipesAndDevicesAreWrittenInPlaceNotReplaced) {
     // A FIFO stands in for /dev/null and friends, which a faulty rename
     // would replace for the whole machine.
@@ -209,3 +225,4 @@ TEST(AtomicFile, PipesAndDevicesAreWrittenInPlaceNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"pipe"});
 }
+#endif

@@ -9,19 +9,33 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/utf8_path.hpp"
 
 namespace kalvo::test {
 
 class TempDir {
 public:
+#ifdef _WIN32
+    TempDir() {
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
+            auto candidate = std::filesystem::temp_directory_path() / ("kalvo-test-" + std::to_string(entropy()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+        }
+    }
+#else
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kalvo-test-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (char* made = ::mkdtemp(buffer.data())) path_ = made;
     }
+#endif
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -40,17 +54,23 @@ class EnvVar {
 public:
     EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        set(name, value);
     }
-    ~EnvVar() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
+    ~EnvVar() { set(name_.c_str(), old_); }
     EnvVar(const EnvVar&) = delete;
     EnvVar& operator=(const EnvVar&) = delete;
 
 private:
+    static void set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+        // An empty value removes the variable: Windows has no empty ones.
+        ::_putenv_s(name, value ? value->c_str() : "");
+#else
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+#endif
+    }
+
     std::string name_;
     std::optional<std::string> old_;
 };
@@ -68,7 +88,7 @@ inline void put_file(const std::filesystem::path& path, const std::string& bytes
 inline std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(path_to_utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

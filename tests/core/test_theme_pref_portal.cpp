@@ -1,6 +1,7 @@
 // The desktop preference read over D-Bus: a private session bus with a fake
 // settings portal answering in the shapes real portals use (ReadOne, the
 // older Read with a doubly wrapped variant, no portal, a portal that hangs).
+#ifndef _WIN32  // the settings portal over D-Bus: Linux only
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -218,3 +219,4 @@ TEST_F(PrivateSessionBus, SilentBusDaemonCountsAsNoAnswer) {
 
 }  // namespace
 }  // namespace kalvo
+#endif

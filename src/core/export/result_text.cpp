@@ -6,6 +6,7 @@
 
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace kalvo {
 namespace {
@@ -139,7 +140,7 @@ ExportOutcome write_result_file(const std::filesystem::path& path, const ResultL
         return {ExportOutcome::Kind::Failed, fill_template(kSaveFailedTemplate, {error_description(file.error())})};
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) return {ExportOutcome::Kind::Cancelled, {}};
-    return {ExportOutcome::Kind::Saved, folder.string()};
+    return {ExportOutcome::Kind::Saved, path_to_utf8(folder)};
 }
 
 }  // namespace kalvo

@@ -1,0 +1,38 @@
+# Windows build (MinGW-w64 cross compiler, see mingw-w64-x86_64.cmake):
+# the header-only libraries come from the Debian headers, the system
+# libraries from MinGW-w64, and every program links statically so the .exe
+# files need nothing beside them.
+
+# Only the headers of nlohmann-json and xxHash, never the whole Linux
+# include folder, which would shadow the Windows C library headers.
+set(KALVO_WINDOWS_HEADERS ${CMAKE_BINARY_DIR}/windows-headers)
+file(MAKE_DIRECTORY ${KALVO_WINDOWS_HEADERS})
+foreach(header nlohmann xxhash.h)
+  if(NOT EXISTS /usr/include/${header})
+    message(FATAL_ERROR "/usr/include/${header} is missing: install nlohmann-json3-dev and libxxhash-dev")
+  endif()
+  file(CREATE_LINK /usr/include/${header} ${KALVO_WINDOWS_HEADERS}/${header} SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${KALVO_WINDOWS_HEADERS})
+
+add_library(kalvo_system_libs INTERFACE)
+target_include_directories(kalvo_system_libs SYSTEM INTERFACE ${KALVO_WINDOWS_HEADERS})
+# xxHash compiled into the code that includes it.
+target_compile_definitions(kalvo_system_libs INTERFACE XXH_INLINE_ALL)
+target_link_libraries(kalvo_system_libs INTERFACE dwrite shell32 ole32 uuid advapi32)
+
+add_compile_definitions(UNICODE _UNICODE NOMINMAX)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# Benchmarks need Google Benchmark, which has no Windows build here; the
+# window needs SDL2, FreeType and ImGui built for Windows (KALVO_WINDOWS_PREFIX).
+set(KALVO_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+if(NOT KALVO_WINDOWS_PREFIX)
+  set(KALVO_BUILD_GUI OFF CACHE BOOL "" FORCE)
+endif()
+
+# Every program in one folder, as they are shipped: the tests find
+# kalvo-combine.exe beside themselves.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
