@@ -36,3 +36,28 @@ endif()
 # Every program in one folder, as they are shipped: the tests find
 # kalvo-combine.exe beside themselves.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The window: SDL2, FreeType and ImGui built for Windows by
+# scripts/windows/build-libs.sh, all static.
+if(KALVO_BUILD_GUI)
+  find_package(SDL2 REQUIRED CONFIG)
+  if(NOT TARGET SDL2::SDL2)
+    add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+  endif()
+  find_package(Freetype REQUIRED)
+  set(KALVO_IMGUI_INCLUDE_DIR ${KALVO_WINDOWS_PREFIX}/include/imgui)
+  add_library(imgui STATIC IMPORTED)
+  set_target_properties(imgui PROPERTIES IMPORTED_LOCATION ${KALVO_WINDOWS_PREFIX}/lib/libimgui.a)
+  target_link_libraries(imgui INTERFACE Freetype::Freetype SDL2::SDL2 opengl32 imm32)
+  # ImGui carries its own stb here.
+  add_library(stb INTERFACE)
+
+  # The window starts from SDL's WinMain and opens no console.
+  function(kalvo_windows_window)
+    if(TARGET kalvo)
+      target_link_libraries(kalvo PRIVATE SDL2::SDL2main)
+      set_target_properties(kalvo PROPERTIES WIN32_EXECUTABLE ON)
+    endif()
+  endfunction()
+  cmake_language(DEFER CALL kalvo_windows_window)
+endif()
