@@ -12,6 +12,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/font_lookup.hpp"
+#include "platform/memory_budget.hpp"
 #include "platform/theme_preference.hpp"
 #include "platform/utf8_path.hpp"
 #include "test_settings_temp_dir.hpp"
@@ -145,6 +146,39 @@ TEST(WindowsAtomicFile, KoreanNamesAreReplacedInPlace) {
     ASSERT_TRUE(writer.commit()) << error_description(writer.error());
     EXPECT_EQ(test::file_bytes(target), "새 내용");
     EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"키워드 결과 — 최종.txt"});
+}
+
+TEST(WindowsAtomicFile, ReaderSharingDeletionDoesNotLoseTheOldOrNewBytes) {
+    // A reader that allows deletion (as editors and viewers often open
+    // files) may or may not block the rename, depending on the file
+    // system; either way the target holds one whole version and no
+    // temporary file remains.
+    TempDir dir;
+    const auto target = dir / "shared.txt";
+    test::put_file(target, "old");
+    HANDLE reader = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::error_code error = write_file_atomically(target, "new");
+    char seen[8] = {};
+    DWORD read = 0;
+    ReadFile(reader, seen, sizeof seen, &read, nullptr);
+    CloseHandle(reader);
+    EXPECT_EQ(std::string(seen, read), "old") << "the reader keeps the version it opened";
+    EXPECT_EQ(test::file_bytes(target), error ? "old" : "new") << error.message();
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"shared.txt"});
+}
+
+// Wine shows the Linux host's /proc as Z:\proc.
+TEST(WindowsMemory, PhysicalMemoryIsTheInstalledSizeUnderWine) {
+    std::string meminfo = test::file_bytes("Z:\\proc\\meminfo");
+    std::size_t at = meminfo.find("MemTotal:");
+    if (at == std::string::npos) GTEST_SKIP() << "not under Wine";
+    const std::uint64_t host = std::stoull(meminfo.substr(at + 9)) * 1024;
+    const std::uint64_t reported = physical_memory_bytes();
+    EXPECT_GE(reported, host - host / 100);
+    EXPECT_LE(reported, host + host / 100);
+    EXPECT_LT(run_memory_budget(), reported);
 }
 
 TEST(WindowsErrorWords, SystemErrorsAreDescribedInUtf8WithoutTrailingLineBreak) {
