@@ -98,11 +98,13 @@ and sorting. The list is copied to the clipboard or saved as a TXT or CSV
 file. The package holds the window program (kalvo) and a command-line tool
 that runs saved workspace files (kalvo-combine).")
 if(KALVO_BUILD_GUI)
-  # Fonts the window looks up through fontconfig (Korean text, symbols and
-  # the button emoji), and the programs it starts for file dialogs, large
+  # The fonts the window looks up through fontconfig (Korean text, symbols
+  # and the button emoji) and the libGL that SDL loads at run time; the
+  # OpenGL drivers, and the programs it starts for file dialogs, large
   # clipboard transfers and the web link.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk | fonts-unfonts-core, fonts-dejavu-core, fonts-symbola")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "zenity | kdialog, xclip, xdg-utils")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-nanum | fonts-noto-cjk | fonts-unfonts-core, fonts-dejavu-core, fonts-symbola, libgl1")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, zenity | kdialog, xclip, xdg-utils")
 endif()
 include(CPack)
 
