@@ -15,7 +15,10 @@ std::vector<std::uint8_t> draw_diamond_icon(int size) {
     // Pixel centres sit at +0.5; at size 32 this puts the centre exactly on
     // pixel 16 and every distance on a whole number.
     const float centre = (kIconCentre + 0.5f) * scale - 0.5f;
-    const float outer = kIconOuterDistance * scale;
+    // The middle of the soft edge scales with the picture; the edge itself
+    // keeps its width in pixels.
+    const float half_fade = kIconFadeWidth / 2.0f;
+    const float outer = (kIconOuterDistance - half_fade) * scale + half_fade;
     const float opaque = outer - kIconFadeWidth;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {

@@ -27,8 +27,9 @@ inline constexpr float kIconFadeWidth = 1.5f;  // pixels, at every size
 IconPixels build_window_icon();
 
 // The diamond drawn on a size x size canvas (RGBA, rows top to bottom),
-// scaled from the design grid; the soft edge stays kIconFadeWidth pixels
-// wide so large icons keep a crisp outline. Size 32 is the window icon.
+// scaled from the design grid around the middle of its soft edge; the edge
+// stays kIconFadeWidth pixels wide so large icons keep a crisp outline.
+// Size 32 is the window icon.
 std::vector<std::uint8_t> draw_diamond_icon(int size);
 
 // The same diamond as an SVG document (view box 0 0 32 32), its outline on
