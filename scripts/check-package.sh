@@ -54,8 +54,10 @@ grep -v '^running with root privileges' "$WORK/lintian.log" || true
 
 step "apt-get install"
 # --reinstall: a package of the same version may already be installed from
-# an earlier build; the lock timeout waits for other package operations.
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall \
+# an earlier build. Recommends are left out so the check needs nothing
+# beyond what scripts/install-deps.sh set up. The lock timeout waits for
+# other package operations.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall --no-install-recommends \
     -o DPkg::Lock::Timeout=300 "$DEB" >"$WORK/apt.log" 2>&1 || { cat "$WORK/apt.log"; die "apt-get install failed"; }
 dpkg-query -W -f='${Version}\n' kalvo
 
