@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an existing build folder, checks it with
 # lintian, installs it with apt-get (through sudo when not root) and runs
-# what was installed: kalvo-combine on the sample workspace, and the window
-# under a private Xvfb until it maps with the WM_CLASS its menu entry names.
+# what was installed: kalvo-combine on the sample workspace, and the window,
+# started as its menu entry starts it, under a private Xvfb until it maps
+# with its icon and the WM_CLASS the menu entry names.
 # Leaves the package installed. Exits non-zero on the first failure.
 # Usage: scripts/check-package.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
@@ -74,7 +75,17 @@ if [ -f /usr/share/man/man1/kalvo-combine.1.gz ]; then
 else
     echo "manual pages are excluded from installation on this machine (dpkg path-exclude)"
 fi
-desktop-file-validate "/usr/share/applications/$APP_ID.desktop" || die "the installed desktop entry is invalid"
+ENTRY="/usr/share/applications/$APP_ID.desktop"
+desktop-file-validate "$ENTRY" || die "the installed desktop entry is invalid"
+icon=$(sed -n 's/^Icon=//p' "$ENTRY")
+for size in 16x16 48x48 256x256; do
+    [ -f "/usr/share/icons/hicolor/$size/apps/$icon.png" ] || die "no $size icon named '$icon' as the menu entry says"
+done
+# The menu starts the window with its Exec line; the file argument is optional.
+exec_line=$(sed -n 's/^Exec=//p' "$ENTRY")
+read -ra LAUNCH <<<"${exec_line// %f/}"
+[ "$(PATH=/usr/bin:/bin command -v "${LAUNCH[0]}")" = /usr/bin/kalvo ] ||
+    die "the menu entry's Exec '$exec_line' does not start /usr/bin/kalvo"
 
 step "installed window"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
@@ -83,12 +94,12 @@ for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { cat "$WORK/xvfb.log"; die "Xvfb did not start"; }
 export DISPLAY=":$(head -1 "$WORK/display")"
 mkdir -p "$WORK/home"
-HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home" /usr/bin/kalvo >"$WORK/kalvo.log" 2>&1 &
+HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home" PATH=/usr/bin:/bin "${LAUNCH[@]}" >"$WORK/kalvo.log" 2>&1 &
 KALVO_PID=$!
 WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kalvo ' 2>/dev/null | head -1) || true
 [ -n "$WINDOW" ] || { cat "$WORK/kalvo.log"; die "the installed window did not map"; }
 wm_class=$(LC_ALL=C.UTF-8 xprop -id "$WINDOW" -notype -f WM_CLASS 8u WM_CLASS | sed -n 's/^WM_CLASS = ".*", "\(.*\)"$/\1/p')
-startup_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$APP_ID.desktop")
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$ENTRY")
 [ -n "$wm_class" ] && [ "$wm_class" = "$startup_class" ] ||
     die "the window's WM_CLASS '$wm_class' is not the menu entry's StartupWMClass '$startup_class'"
 xprop -id "$WINDOW" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = 32, 32,' || die "the window has no 32 x 32 icon"
