@@ -2,26 +2,13 @@
 // really covers the characters the role is needed for.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "platform/font_lookup.hpp"
+#include "../wine_fonts.hpp"
 
 namespace kalvo {
 namespace {
 
-// Wine ships none of the Windows fonts the lookup looks for, so what it
-// finds can only be checked on Windows itself.
-bool windows_fonts_missing_under_wine() {
-#ifdef _WIN32
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr &&
-           !find_font(FontRole::KoreanUi).has_value();
-#else
-    return false;
-#endif
-}
+using test::windows_fonts_missing_under_wine;
 
 TEST(FontLookup, EveryRoleFindsACoveringReadableFont) {
     if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";

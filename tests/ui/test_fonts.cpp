@@ -13,6 +13,7 @@
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
+#include "../wine_fonts.hpp"
 
 namespace kalvo::test {
 namespace {
@@ -33,6 +34,7 @@ struct FontFixture : ::testing::Test {
     UiHarness ui;
     ui::FontLibrary fonts;
     void SetUp() override {
+        if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
         fonts.initialise(ui.io());
         ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
     }
@@ -143,6 +145,7 @@ TEST(FontLibraryFallback, StartsWithWhateverFontsAreUsable) {
         std::fputs("not a font", junk);
         std::fclose(junk);
     }
+    if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
     std::optional<FontFace> korean = find_font(FontRole::KoreanUi);
     ASSERT_TRUE(korean.has_value());
     struct Case {
