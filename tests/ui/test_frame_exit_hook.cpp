@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32  // the data folder moves with XDG_CONFIG_HOME on Linux only
 // A fresh XDG_CONFIG_HOME for one test, restored afterwards.
 class TempConfigHome {
 public:
@@ -48,6 +49,7 @@ TEST(ExitHook, SessionOnlyWithAutoSaveSettingsAlways) {
         EXPECT_EQ(load_settings().auto_save, auto_save);
     }
 }
+#endif
 
 TEST(DefaultWorkspace, FollowsTheSettings) {
     struct Case { std::uint64_t count; bool dedup, sort; std::size_t pattern_size; };

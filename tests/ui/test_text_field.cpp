@@ -10,6 +10,7 @@
 #include "ui/text/field_mapping.hpp"
 #include "ui/text_field.hpp"
 #include "ui_harness.hpp"
+#include "../wine_fonts.hpp"
 
 namespace kalvo::test {
 namespace {
@@ -127,7 +128,13 @@ TEST_P(FieldRoundTrip, ClipboardCarriesTheUsersCharacters) {
     ui.click("##field");
     ui.press_key(ImGuiKey_A, true);
     ui.press_key(ImGuiKey_C, true);
+#ifdef _WIN32
+    // The Windows clipboard holds UTF-16, where a byte that is not UTF-8
+    // can only become U+FFFD; the field itself keeps it (below).
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "a😀b\uFFFD");
+#else
     EXPECT_EQ(std::string(ImGui::GetClipboardText()), "a😀b\xFF");
+#endif
 
     ImGui::SetClipboardText("𠀀z");  // copied from another program
     ui.click("##other");
@@ -231,6 +238,7 @@ bool frame_uses_uv(ImVec2 uv) {
 }
 
 TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
+    if (test::windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
     UiHarness ui;
     ui::FontLibrary fonts;
     fonts.initialise(ui.io());
