@@ -23,5 +23,6 @@ x86_64-w64-mingw32-strip "$STAGE"/*.exe
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' scripts/windows/readme_ko.txt; } > "$STAGE/읽어보세요.txt"
 mkdir -p out
 rm -f out/kalvo-windows-x64.zip
-(cd "$STAGE" && cmake -E tar cf "$OLDPWD/out/kalvo-windows-x64.zip" --format=zip kalvo.exe kalvo-combine.exe 읽어보세요.txt)
+# UTF-8 names flagged as such, whatever the caller's locale.
+(cd "$STAGE" && LC_ALL=C.UTF-8 cmake -E tar cf "$OLDPWD/out/kalvo-windows-x64.zip" --format=zip kalvo.exe kalvo-combine.exe 읽어보세요.txt)
 echo "out/kalvo-windows-x64.zip"
