@@ -1,0 +1,141 @@
+// About tab: a centred column with the emblem, product name and version,
+// tagline, the maker's lines and the web link. The maker's lines come from
+// the build; an empty one is left out (with the developer's caption when
+// there is no developer).
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "core/text_template.hpp"
+#include "platform/open_link.hpp"
+#include "ui/fonts.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/settings/maker_details.hpp"
+#include "ui/settings/settings_tabs.hpp"
+#include "ui/ui_text.hpp"
+#include "ui/widget_log.hpp"
+
+namespace kalvo::ui {
+
+namespace {
+
+// Internal linkage: a build may compile this file alone with other maker
+// details (the end-to-end test's copy of the window does).
+constexpr std::string_view kDeveloper = KALVO_MAKER_DEVELOPER;
+constexpr std::string_view kWebAddress = KALVO_MAKER_WEB_ADDRESS;
+constexpr std::string_view kContact = KALVO_MAKER_CONTACT;
+constexpr std::string_view kCredit = KALVO_MAKER_CREDIT;
+constexpr std::string_view kRights = KALVO_MAKER_RIGHTS;
+
+constexpr float kEmblemSize = 48.0f;
+constexpr float kNameSize = 22.0f;
+constexpr float kVersionSize = 12.0f;
+constexpr float kTaglineSize = 13.0f;
+constexpr float kCaptionSize = 11.0f;
+constexpr float kDeveloperSize = 16.0f;
+constexpr float kLinkSize = 13.0f;
+constexpr float kContactSize = 12.0f;
+constexpr float kSmallPrintSize = 11.0f;
+
+void centre_next(float width) {
+    float avail = ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (avail - width) * 0.5f));
+}
+
+// Sizes above the largest baked one are drawn from it, scaled.
+struct ScaledFont {
+    explicit ScaledFont(float size) {
+        push_font(size);
+        ImGui::SetWindowFontScale(size / ImGui::GetFont()->FontSize);
+    }
+    ~ScaledFont() {
+        ImGui::SetWindowFontScale(1.0f);
+        pop_font();
+    }
+    ScaledFont(const ScaledFont&) = delete;
+    ScaledFont& operator=(const ScaledFont&) = delete;
+};
+
+void centred_label(std::string_view text, float size, Rgb rgb) {
+    std::string shown = display_label(text);
+    ScaledFont font(size);
+    centre_next(ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(rgb));
+    ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());
+    ImGui::PopStyleColor();
+    log_last_item(text);
+}
+
+// The "◆" emblem at 48 points, painted as a shape: a glyph scaled up from
+// the largest baked font size would be blurred.
+void emblem(Rgb rgb) {
+    const float width = kEmblemSize * 0.75f;
+    centre_next(width);
+    ImVec2 min = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({width, kEmblemSize});
+    ImVec2 c{min.x + width * 0.5f, min.y + kEmblemSize * 0.5f};
+    const float r = width * 0.5f;
+    ImGui::GetWindowDrawList()->AddQuadFilled({c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y},
+                                               colour(rgb));
+    log_last_item(text::kLogoMark);
+}
+
+const std::string_view link_failure_reason(OpenLinkOutcome outcome) {
+    switch (outcome) {
+        case OpenLinkOutcome::NoOpener: return text::kNoBrowser;
+        case OpenLinkOutcome::RefusedAddress: return text::kAddressRefused;
+        default: return text::kBrowserFailed;
+    }
+}
+
+// The address in the link style: underline and pointing hand while hovered.
+void web_link(CombinatorApp& app, std::string_view address, Rgb rgb) {
+    ImVec2 size = text_size(address, kLinkSize);
+    centre_next(size.x);
+    ImVec2 min = ImGui::GetCursorScreenPos();
+    bool clicked = ImGui::InvisibleButton("##web_link", size);
+    bool hovered = ImGui::IsItemHovered();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    push_font(kLinkSize);
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), min, colour(rgb), address.data(),
+                  address.data() + address.size());
+    pop_font();
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        float y = min.y + size.y - 1.0f;
+        draw->AddLine({min.x, y}, {min.x + size.x, y}, colour(rgb), 1.0f);
+    }
+    log_last_item(address);
+    if (!clicked) return;
+    OpenLinkOutcome outcome = open_link(address);
+    if (outcome != OpenLinkOutcome::Opened)
+        post_status(app, fill_template(text::kLinkFailed, {link_failure_reason(outcome)}), true);
+}
+
+}  // namespace
+
+void draw_about_tab(CombinatorApp& app, const ThemePalette& theme) {
+    gap(20.0f);
+    emblem(theme.accent);
+    gap(6.0f);
+    centred_label(text::kWindowTitle, kNameSize, theme.text_primary);
+    centred_label(text::kVersion, kVersionSize, theme.text_muted);
+    gap(6.0f);
+    centred_label(text::kTagline, kTaglineSize, theme.text_secondary);
+    if (!kDeveloper.empty()) {
+        gap(16.0f);
+        centred_label(text::kDeveloperCaption, kCaptionSize, theme.text_muted);
+        centred_label(kDeveloper, kDeveloperSize, theme.text_primary);
+    }
+    if (!kWebAddress.empty() || !kContact.empty()) gap(6.0f);
+    if (!kWebAddress.empty()) web_link(app, kWebAddress, theme.accent);
+    if (!kContact.empty()) centred_label(kContact, kContactSize, theme.text_secondary);
+    if (!kCredit.empty() || !kRights.empty()) gap(16.0f);
+    if (!kCredit.empty()) centred_label(kCredit, kSmallPrintSize, theme.text_muted);
+    if (!kCredit.empty() && !kRights.empty()) gap(8.0f);
+    if (!kRights.empty()) centred_label(kRights, kSmallPrintSize, theme.text_muted);
+}
+
+}  // namespace kalvo::ui
