@@ -8,12 +8,11 @@
 
 #include <imgui.h>
 
-#include "core/text_template.hpp"
-#include "platform/open_link.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/settings/maker_details.hpp"
 #include "ui/settings/settings_tabs.hpp"
+#include "ui/settings/web_link.hpp"
 #include "ui/ui_text.hpp"
 #include "ui/widget_log.hpp"
 
@@ -82,38 +81,6 @@ void emblem(Rgb rgb) {
     log_last_item(text::kLogoMark);
 }
 
-const std::string_view link_failure_reason(OpenLinkOutcome outcome) {
-    switch (outcome) {
-        case OpenLinkOutcome::NoOpener: return text::kNoBrowser;
-        case OpenLinkOutcome::RefusedAddress: return text::kAddressRefused;
-        default: return text::kBrowserFailed;
-    }
-}
-
-// The address in the link style: underline and pointing hand while hovered.
-void web_link(CombinatorApp& app, std::string_view address, Rgb rgb) {
-    ImVec2 size = text_size(address, kLinkSize);
-    centre_next(size.x);
-    ImVec2 min = ImGui::GetCursorScreenPos();
-    bool clicked = ImGui::InvisibleButton("##web_link", size);
-    bool hovered = ImGui::IsItemHovered();
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    push_font(kLinkSize);
-    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), min, colour(rgb), address.data(),
-                  address.data() + address.size());
-    pop_font();
-    if (hovered) {
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        float y = min.y + size.y - 1.0f;
-        draw->AddLine({min.x, y}, {min.x + size.x, y}, colour(rgb), 1.0f);
-    }
-    log_last_item(address);
-    if (!clicked) return;
-    OpenLinkOutcome outcome = open_link(address);
-    if (outcome != OpenLinkOutcome::Opened)
-        post_status(app, fill_template(text::kLinkFailed, {link_failure_reason(outcome)}), true);
-}
-
 }  // namespace
 
 void draw_about_tab(CombinatorApp& app, const ThemePalette& theme) {
@@ -130,7 +97,10 @@ void draw_about_tab(CombinatorApp& app, const ThemePalette& theme) {
         centred_label(kDeveloper, kDeveloperSize, theme.text_primary);
     }
     if (!kWebAddress.empty() || !kContact.empty()) gap(6.0f);
-    if (!kWebAddress.empty()) web_link(app, kWebAddress, theme.accent);
+    if (!kWebAddress.empty()) {
+        centre_next(text_size(kWebAddress, kLinkSize).x);
+        if (web_link(kWebAddress, kLinkSize, theme.accent)) open_web_link(app, kWebAddress);
+    }
     if (!kContact.empty()) centred_label(kContact, kContactSize, theme.text_secondary);
     if (!kCredit.empty() || !kRights.empty()) gap(16.0f);
     if (!kCredit.empty()) centred_label(kCredit, kSmallPrintSize, theme.text_muted);
