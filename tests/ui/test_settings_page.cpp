@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../core/test_settings_temp_dir.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "platform/data_folder.hpp"
 #include "ui/main_view/main_view.hpp"
+#include "ui/settings/maker_details.hpp"
 #include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
 
@@ -280,6 +282,26 @@ TEST_F(SettingsPageTest, AboutPageIsCentred) {
     }
     EXPECT_NEAR(ui.require(ui::text::kTagline).center().x, centre, 1.0f);
     EXPECT_LT(ui.require(ui::text::kWindowTitle, 1).max.y, ui.require(ui::text::kVersion, 1).min.y);
+}
+
+TEST_F(SettingsPageTest, AboutPageLeavesEmptyMakerLinesOut) {
+    open_tab(SettingsTab::About);
+    std::vector<std::string> expected = {"◆", "Kalvo 키워드 조합기", "v3.6", "마케팅 키워드 조합 전문 도구"};
+    if (std::string_view developer = KALVO_MAKER_DEVELOPER; !developer.empty()) {
+        expected.emplace_back("개발자");
+        expected.emplace_back(developer);
+    }
+    for (std::string_view line : {KALVO_MAKER_WEB_ADDRESS, KALVO_MAKER_CONTACT, KALVO_MAKER_CREDIT, KALVO_MAKER_RIGHTS})
+        if (!line.empty()) expected.emplace_back(line);
+
+    std::vector<std::string> shown;
+    bool in_card = false;
+    for (const auto& item : ui.log().items) {
+        if (item.label == "기본값 복원") break;
+        if (in_card) shown.push_back(item.label);
+        in_card = in_card || item.label == "##settings_card";
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace kalvo::test

@@ -43,32 +43,14 @@ void centre_next(float width) {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (avail - width) * 0.5f));
 }
 
-// Sizes above the largest baked one are drawn from it, scaled.
-struct ScaledFont {
-    explicit ScaledFont(float size) {
-        push_font(size);
-        ImGui::SetWindowFontScale(size / ImGui::GetFont()->FontSize);
-    }
-    ~ScaledFont() {
-        ImGui::SetWindowFontScale(1.0f);
-        pop_font();
-    }
-    ScaledFont(const ScaledFont&) = delete;
-    ScaledFont& operator=(const ScaledFont&) = delete;
-};
-
 void centred_label(std::string_view text, float size, Rgb rgb) {
-    std::string shown = display_label(text);
-    ScaledFont font(size);
-    centre_next(ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x);
-    ImGui::PushStyleColor(ImGuiCol_Text, colour(rgb));
-    ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());
-    ImGui::PopStyleColor();
-    log_last_item(text);
+    centre_next(text_size(text, size).x);
+    label(text, size, rgb);
 }
 
-// The "◆" emblem at 48 points, painted as a shape: a glyph scaled up from
-// the largest baked font size would be blurred.
+// The "◆" emblem at 48 points, painted as a shape: baking a font at 48
+// points for one glyph would grow every atlas rebuild, and a glyph scaled
+// up from a smaller size would be blurred.
 void emblem(Rgb rgb) {
     const float width = kEmblemSize * 0.75f;
     centre_next(width);
