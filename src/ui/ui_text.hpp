@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/actions.hpp"
+#include "app/version.hpp"
 #include "ui/settings/maker_details.hpp"
 
 namespace kalvo::ui::text {
@@ -19,7 +20,7 @@ namespace kalvo::ui::text {
 // Window and top bar
 inline constexpr std::string_view kWindowTitle = "Kalvo 키워드 조합기";
 inline constexpr std::string_view kLogoMark = "◆";
-inline constexpr std::string_view kVersion = "v3.6";
+inline constexpr std::string_view kVersion = kVersionLabel;
 inline constexpr std::string_view kSettingsButton = "설정";
 inline constexpr std::string_view kSettingsTooltip = "설정 (Ctrl+,)";
 
