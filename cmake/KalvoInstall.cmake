@@ -8,8 +8,11 @@ endif()
 include(GNUInstallDirs)
 
 set(KALVO_APP_ID org.kalvo.KeywordCombinator)
-set(KALVO_HOMEPAGE "https://kalvo.org/")
-set(KALVO_MAINTAINER "Kalvo <dev@kalvo.org>")
+# Who ships the package and where it lives. The defaults sit under the
+# reserved .example domain, so no real site or mailbox is named until a
+# distributor sets its own (-DKALVO_HOMEPAGE=... -DKALVO_MAINTAINER=...).
+set(KALVO_HOMEPAGE "https://kalvo.example/" CACHE STRING "Web address named by the package and its metainfo (ends with /)")
+set(KALVO_MAINTAINER "Kalvo 개발팀 <packages@kalvo.example>" CACHE STRING "Maintainer named by the Debian package")
 # The date of the release named by the project version; change them together.
 set(KALVO_RELEASE_DATE 2026-12-16)
 set(KALVO_RELEASE_DATE_RFC2822 "Wed, 16 Dec 2026 00:00:00 +0000")
