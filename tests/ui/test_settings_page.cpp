@@ -28,6 +28,7 @@ struct SettingsPageTest : ::testing::Test {
     EnvVar config{"XDG_CONFIG_HOME", home.path().string()};
     CombinatorApp app;
     UiHarness ui;
+    float window_width = 1050.0f;
 
     void SetUp() override {
         for (std::size_t i = 0; i < 2; ++i) app.workspace.groups.push_back({default_group_name(i + 1), "a\nb"});
@@ -35,7 +36,7 @@ struct SettingsPageTest : ::testing::Test {
         app.show_settings = true;
         ui.set_draw([this] {
             ImGui::SetNextWindowPos({0, 0});
-            ImGui::SetNextWindowSize({1050, 800});
+            ImGui::SetNextWindowSize({window_width, 800});
             ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
             ui::draw_main_view(app, app.theme);
             ImGui::End();
@@ -244,6 +245,17 @@ TEST_F(SettingsPageTest, UsageGuideHasFourSeparatorsBetweenItsFiveSections) {
     }
     EXPECT_GT(ui.require("활용 팁").min.y, ui.require(headers[4]).max.y);
     EXPECT_NE(ui.find("• SEO: 키워드 변형을 한번에 생성하여 최적화"), nullptr);
+}
+
+TEST_F(SettingsPageTest, LongTipsWrapInsideANarrowCard) {
+    open_tab(SettingsTab::Usage);
+    const std::string tip = "• 네이버 광고: 지역+서비스+수식어로 틈새 키워드 발굴";
+    const float one_line = ui.require(tip).max.y - ui.require(tip).min.y;
+    window_width = 200.0f;
+    ui.step(3);
+    const auto& wrapped = ui.require(tip);
+    EXPECT_LE(wrapped.max.x, ui.require("##settings_card").max.x - 20.0f + 0.5f);
+    EXPECT_GT(wrapped.max.y - wrapped.min.y, 1.5f * one_line);
 }
 
 TEST_F(SettingsPageTest, CardScrollsBeyondFiveHundredPoints) {
