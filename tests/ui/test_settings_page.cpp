@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/test_settings_temp_dir.hpp"
+#include "app/frame.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "platform/data_folder.hpp"
@@ -98,6 +99,34 @@ TEST_F(SettingsPageTest, RadioButtonsSaveAtOnceEvenWhenAlreadySelected) {
     }
     EXPECT_EQ(app.settings.theme_mode, ThemeMode::Light);
     EXPECT_EQ(app.settings.default_export_format, ExportFormat::TXT);
+}
+
+TEST_F(SettingsPageTest, ThemeChoicesTakeEffectFromTheNextFrame) {
+    ui.set_draw([this] { update_frame(app); });
+    ui.step(2);
+    struct Case {
+        const char* control;
+        bool dark;
+        Rgb accent;
+    };
+    const Case cases[] = {
+        {"다크", true, kDarkAccents[0]},
+        {"##swatch5", true, kDarkAccents[5]},
+        {"라이트", false, kLightAccents[5]},
+        {"##swatch3", false, kLightAccents[3]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const ImVec2 at = ui.require(c.control).center();
+        ui.move_mouse(at);
+        ui.mouse_button(0, true);
+        ui.mouse_button(0, false);  // the click's frame: marked, not yet applied
+        EXPECT_TRUE(app.theme_dirty);
+        ui.step();
+        EXPECT_FALSE(app.theme_dirty);
+        EXPECT_EQ(app.theme.is_dark, c.dark);
+        EXPECT_EQ(app.theme.accent, c.accent);
+    }
 }
 
 TEST_F(SettingsPageTest, SwatchClickSetsTheAccentAndShowsItsName) {
