@@ -30,6 +30,7 @@ struct SettingsPageTest : ::testing::Test {
     CombinatorApp app;
     UiHarness ui;
     float window_width = 1050.0f;
+    float window_height = 800.0f;
 
     void SetUp() override {
         for (std::size_t i = 0; i < 2; ++i) app.workspace.groups.push_back({default_group_name(i + 1), "a\nb"});
@@ -37,7 +38,7 @@ struct SettingsPageTest : ::testing::Test {
         app.show_settings = true;
         ui.set_draw([this] {
             ImGui::SetNextWindowPos({0, 0});
-            ImGui::SetNextWindowSize({window_width, 800});
+            ImGui::SetNextWindowSize({window_width, window_height});
             ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
             ui::draw_main_view(app, app.theme);
             ImGui::End();
@@ -296,6 +297,17 @@ TEST_F(SettingsPageTest, CardScrollsBeyondFiveHundredPoints) {
     EXPECT_LT(small.max.y - small.min.y, 500.0f);
     EXPECT_FLOAT_EQ(ui.require("테마 모드").min.y, small.min.y + 20.0f);
     EXPECT_GT(ui.require("기본값 복원").min.y, small.max.y);
+}
+
+TEST_F(SettingsPageTest, RestoreRowStaysInAShortWindow) {
+    window_height = 600.0f;  // the window's minimum height
+    open_tab(SettingsTab::Usage);
+    ui.step(2);
+    const auto& restore = ui.require("기본값 복원");
+    EXPECT_LE(restore.max.y, 600.0f);
+    EXPECT_LT(ui.require("##settings_card").max.y - ui.require("##settings_card").min.y, 500.0f + 2 * 20.0f);
+    ui.click("기본값 복원");
+    EXPECT_TRUE(app.status_message.has_value());
 }
 
 TEST_F(SettingsPageTest, ShortcutListFollowsTheActionTable) {

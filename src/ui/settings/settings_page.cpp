@@ -25,7 +25,9 @@ constexpr float kTabGap = 4.0f;
 constexpr float kCardMarginInside = 20.0f;
 constexpr float kCardRounding = 10.0f;
 constexpr float kMaxScrollHeight = 500.0f;
+constexpr float kMinScrollHeight = 120.0f;
 constexpr float kClipMargin = 3.0f;
+constexpr float kBottomGap = 8.0f;
 constexpr std::size_t kTabCount = text::kSettingsTabs.size();
 
 void draw_header(CombinatorApp& app, const ThemePalette& theme) {
@@ -77,6 +79,21 @@ void draw_tab_content(CombinatorApp& app, const ThemePalette& theme) {
     }
 }
 
+ButtonLook restore_look(const ThemePalette& theme) {
+    ButtonLook look = outline_button_look(theme.text_secondary);
+    look.outline = theme.border;
+    return look;
+}
+
+// In a short window the area shrinks below 500 points so that the restore
+// row stays on screen (the page itself does not scroll), down to a floor.
+float room_for_scroll_area(const ThemePalette& theme) {
+    float bottom_row = ImGui::GetStyle().ItemSpacing.y + kBottomGap +
+                       styled_button_size(text::kRestoreDefaults, restore_look(theme)).y;
+    float room = ImGui::GetContentRegionAvail().y - 2.0f * kCardMarginInside - bottom_row;
+    return std::max(room, kMinScrollHeight);
+}
+
 // The card and its scroll area. ImGui sizes a child window before its
 // content is known, so the area takes the height its tab's content had in
 // the previous frame (kept per tab in the window's storage), capped at 500.
@@ -85,7 +102,7 @@ void draw_card(CombinatorApp& app, const ThemePalette& theme) {
     ImGui::PushID(static_cast<int>(app.settings_tab));
     ImGuiID height_key = ImGui::GetID("##content_height");
     float content_h = window->StateStorage.GetFloat(height_key, kMaxScrollHeight);
-    float scroll_h = std::clamp(content_h, 1.0f, kMaxScrollHeight);
+    float scroll_h = std::clamp(content_h, 1.0f, std::min(kMaxScrollHeight, room_for_scroll_area(theme)));
 
     ImVec2 min = ImGui::GetCursorScreenPos();
     float width = std::max(ImGui::GetContentRegionAvail().x, 2.0f * kCardMarginInside + 1.0f);
@@ -122,8 +139,7 @@ void draw_card(CombinatorApp& app, const ThemePalette& theme) {
 }
 
 void draw_bottom_row(CombinatorApp& app, const ThemePalette& theme) {
-    ButtonLook look = outline_button_look(theme.text_secondary);
-    look.outline = theme.border;
+    ButtonLook look = restore_look(theme);
     ImVec2 size = styled_button_size(text::kRestoreDefaults, look);
     CentredRow row(size.y);
     row.item_right(size.x, size.y);
@@ -139,7 +155,7 @@ void draw_settings_page(CombinatorApp& app, const ThemePalette& theme) {
     draw_tab_bar(app, theme);
     gap(8.0f);
     draw_card(app, theme);
-    gap(8.0f);
+    gap(kBottomGap);
     draw_bottom_row(app, theme);
 }
 
