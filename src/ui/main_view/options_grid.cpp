@@ -79,7 +79,7 @@ void separator_row(CombinatorApp& app, const ThemePalette& theme) {
     if (choice_chip(txt::kSepCustom, app.custom_separator_mode, theme)) app.custom_separator_mode = true;
     if (app.custom_separator_mode) {
         row.place(kCustomFieldWidth, field_height());
-        input_text("##separator", separator, txt::kSepCustomHint.data(), kCustomFieldWidth);
+        input_text("##separator", separator, theme, txt::kSepCustomHint.data(), kCustomFieldWidth);
     }
     row.finish(0.0f);
 }
@@ -87,10 +87,10 @@ void separator_row(CombinatorApp& app, const ThemePalette& theme) {
 void affix_row(CombinatorApp& app, const ThemePalette& theme) {
     MeasuredRow row(row_height());
     row.place(kAffixFieldWidth, field_height());
-    input_text("##prefix", app.workspace.options.prefix, txt::kPrefixHint.data(), kAffixFieldWidth);
+    input_text("##prefix", app.workspace.options.prefix, theme, txt::kPrefixHint.data(), kAffixFieldWidth);
     placed_label(row, txt::kSuffixLabel, kRowLabelSize, theme.text_secondary, kAffixGap);
     row.place(kAffixFieldWidth, field_height());
-    input_text("##suffix", app.workspace.options.suffix, txt::kSuffixHint.data(), kAffixFieldWidth);
+    input_text("##suffix", app.workspace.options.suffix, theme, txt::kSuffixHint.data(), kAffixFieldWidth);
     row.finish(0.0f);
 }
 

@@ -76,13 +76,15 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
     ImGui::SameLine();
     centre_y(row_height);
     const std::string include_hint(text::kIncludeHint), exclude_hint(text::kExcludeHint);
-    input_text("##include_filter", app.workspace.options.include_filter, include_hint.c_str(), kFilterFieldWidth);
+    input_text("##include_filter", app.workspace.options.include_filter, theme, include_hint.c_str(),
+               kFilterFieldWidth);
     ImGui::SameLine(0.0f, kFilterGap);
     centre_y(line_height(kSmallLabelSize));
     label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
     ImGui::SameLine();
     centre_y(row_height);
-    input_text("##exclude_filter", app.workspace.options.exclude_filter, exclude_hint.c_str(), kFilterFieldWidth);
+    input_text("##exclude_filter", app.workspace.options.exclude_filter, theme, exclude_hint.c_str(),
+               kFilterFieldWidth);
 }
 
 void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
@@ -105,8 +107,8 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
                   line_height(kPlaceholderHintSize) + kPlaceholderGap;
     }
     const ImVec2 box_max(origin.x + width, origin.y + inner_h + 2.0f * kBoxMargin);
-    dl->AddRectFilled(origin, box_max, colour(theme.input_bg), kBoxRadius);
-    dl->AddRect(origin, box_max, colour(theme.border), kBoxRadius, 0, 1.0f);
+    paint_box(dl, origin, box_max, colour(theme.input_bg), kBoxRadius);
+    paint_outline(dl, origin, box_max, colour(theme.border), kBoxRadius);
 
     if (n > 0) {
         ImGui::SetCursorScreenPos(inner);

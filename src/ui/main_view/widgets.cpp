@@ -4,6 +4,7 @@
 #include "ui/main_view/widgets.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui_internal.h>
 
@@ -45,6 +46,8 @@ struct CardState {
     ImU32 fill = 0;
     ImU32 outline = 0;
 };
+
+ImVec2 snapped(ImVec2 p) { return {std::round(p.x), std::round(p.y)}; }
 
 ImGuiID card_state_key() { return ImGui::GetID("##card_frame_state"); }
 
@@ -157,6 +160,17 @@ bool secondary_button(std::string_view text, const ThemePalette& theme) {
     return styled_button(text, secondary_button_look(theme));
 }
 
+void paint_box(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 fill, float radius) {
+    draw->AddRectFilled(snapped(min), snapped(max), fill, radius);
+}
+
+void paint_outline(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 outline, float radius) {
+    // ImGui strokes a 1-point rectangle through the centres of its edge
+    // pixels by itself; any further inset would put the line between two
+    // pixel rows and smear it over both at half strength.
+    draw->AddRect(snapped(min), snapped(max), outline, radius, 0, 1.0f);
+}
+
 void begin_card(const char* id, const ThemePalette& theme) {
     ImGui::PushID(id);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -200,10 +214,8 @@ void end_card() {
 
     state->splitter.SetCurrentChannel(state->draw_list, 0);
     constexpr float kRadius = 10.0f;
-    state->draw_list->AddRectFilled(state->min, max, state->fill, kRadius);
-    // The outline sits half a point inside so its full width stays in the card.
-    state->draw_list->AddRect({state->min.x + 0.5f, state->min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f},
-                              state->outline, kRadius, 0, 1.0f);
+    paint_box(state->draw_list, state->min, max, state->fill, kRadius);
+    paint_outline(state->draw_list, state->min, max, state->outline, kRadius);
     state->splitter.Merge(state->draw_list);
     state->splitter.ClearFreeMemory();
     ImVec2 min = state->min;

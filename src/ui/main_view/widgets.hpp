@@ -58,6 +58,12 @@ ButtonLook secondary_button_look(const ThemePalette& theme);
 ImVec2 text_size(std::string_view text, float size);
 float line_height(float size);
 
+// A framed box: `fill` and a 1-point outline in `outline` on the box's own
+// edge pixels, corners rounded by `radius`. The box is snapped to whole
+// pixels first so the line covers exactly one row or column of pixels.
+void paint_box(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 fill, float radius);
+void paint_outline(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 outline, float radius);
+
 // Card frame: fill card, 1-point border outline, inner margin 16, radius 10.
 // Everything drawn between begin_card and end_card is inside it; the card
 // is as wide as the content region and as tall as what it holds.
