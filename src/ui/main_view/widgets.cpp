@@ -15,10 +15,6 @@ namespace kalvo::ui {
 
 namespace {
 
-// Padding of frameless text buttons: enough to keep a usable hit area
-// around a short label without looking like a framed button.
-const ImVec2 kTextButtonPadding{4.0f, 2.0f};
-
 Rgb mix(Rgb a, Rgb b, float t) {
     auto channel = [t](std::uint8_t x, std::uint8_t y) {
         return static_cast<std::uint8_t>(std::clamp(x + (y - x) * t + 0.5f, 0.0f, 255.0f));
@@ -26,9 +22,9 @@ Rgb mix(Rgb a, Rgb b, float t) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
 
-ImVec2 button_padding(const ButtonLook& look) {
-    return look.framed ? ImGui::GetStyle().FramePadding : kTextButtonPadding;
-}
+// Every button, frameless ones included, keeps the style's padding around
+// its label: it is the button's click area.
+ImVec2 button_padding() { return ImGui::GetStyle().FramePadding; }
 
 // What begin_card leaves for end_card. It lives only between the two calls
 // of one frame: the card's content goes to channel 1 of the window's draw
@@ -94,7 +90,6 @@ ButtonLook text_button_look(float size, Rgb rgb) {
     look.font_size = size;
     look.text = rgb;
     look.rounding = 4.0f;
-    look.framed = false;
     return look;
 }
 
@@ -122,7 +117,7 @@ ButtonLook secondary_button_look(const ThemePalette& theme) {
 
 ImVec2 styled_button_size(std::string_view text, const ButtonLook& look) {
     ImVec2 size = text_size(text, look.font_size);
-    ImVec2 pad = button_padding(look);
+    ImVec2 pad = button_padding();
     return {size.x + 2.0f * pad.x, size.y + 2.0f * pad.y};
 }
 
@@ -143,7 +138,7 @@ bool styled_button(std::string_view text, const ButtonLook& look) {
     ImGui::PushStyleColor(ImGuiCol_BorderShadow, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, look.outlined ? 1.0f : 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, look.rounding);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, button_padding(look));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, button_padding());
     bool clicked = ImGui::Button(shown.c_str());
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(6);
@@ -228,6 +223,15 @@ void end_card() {
     ImGui::SetCursorScreenPos(min);
     ImGui::Dummy({max.x - min.x, max.y - min.y});
     ImGui::PopID();
+}
+
+void separator_line() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 start = window->DC.CursorPos;
+    const float right = window->WorkRect.Max.x;
+    ImGui::ItemSize(ImVec2(0.0f, 0.0f));
+    if (right > start.x)
+        window->DrawList->AddRectFilled(start, {right, start.y + 1.0f}, ImGui::GetColorU32(ImGuiCol_Separator));
 }
 
 void gap(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }

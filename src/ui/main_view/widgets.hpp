@@ -44,7 +44,6 @@ struct ButtonLook {
     bool outlined = false;
     Rgb outline;           // 1 point wide
     float rounding = 6.0f;
-    bool framed = true;    // false: small padding instead of the style's button padding
 };
 bool styled_button(std::string_view label, const ButtonLook& look);
 // Size the button would take (for right alignment before drawing it).
@@ -70,6 +69,12 @@ void paint_outline(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 outline, floa
 void begin_card(const char* id, const ThemePalette& theme);
 void end_card();
 inline constexpr float kCardMargin = 16.0f;
+
+// A 1-point horizontal line in the style's separator colour from the
+// cursor to the right edge of the content region (inside a card: its inner
+// margin), taking no height of its own, like ImGui::Separator, which would
+// run on to the window's edge.
+void separator_line();
 
 // Extra vertical space of `points` on top of the item spacing.
 void gap(float points);
