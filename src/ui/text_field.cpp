@@ -54,9 +54,13 @@ class GlyphAliases {
 public:
     GlyphAliases(ImFont* font, const text::FieldMapping& mapping) : font_(font) {
         const FontLibrary* library = FontLibrary::of_current_context();
-        if (library == nullptr || font_ == nullptr) return;
+        if (font_ == nullptr) return;
         for (const text::FieldMapping::Entry& e : mapping.entries) {
-            ImWchar source = e.unit < text::kRawByte ? library->glyph_code_for(e.unit) : 0;
+            ImWchar source = 0;
+            if (e.unit == text::kTab)
+                source = static_cast<ImWchar>(text::kTab);  // ImGui's fonts draw a tab as four spaces
+            else if (e.unit < text::kRawByte && library != nullptr)
+                source = library->glyph_code_for(e.unit);
             if (source == 0 || source >= font_->IndexLookup.Size || font_->IndexLookup[source] == (ImWchar)-1)
                 continue;
             if (e.stand_in >= font_->IndexLookup.Size) font_->GrowIndex(e.stand_in + 1);

@@ -1,6 +1,7 @@
 // The options grid driven through real ImGui frames: which separator chip
 // is selected, the custom separator field, toggles and the length fields.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 #include <vector>
@@ -130,6 +131,34 @@ TEST_F(OptionsGrid, AffixFieldsStoreTextAsTyped) {
     ui.type_text(" ]");
     EXPECT_EQ(app.workspace.options.prefix, "[ ");
     EXPECT_EQ(app.workspace.options.suffix, " ]");
+}
+
+TEST_F(OptionsGrid, PastedTabsReachTheSeparatorAndAffixesByteForByte) {
+    app.custom_separator_mode = true;
+    app.workspace.options.separator.clear();
+    ui.step();
+    struct Case {
+        const char* field;
+        std::string* text;
+    };
+    const Case cases[] = {{"##separator", &app.workspace.options.separator},
+                          {"##prefix", &app.workspace.options.prefix},
+                          {"##suffix", &app.workspace.options.suffix}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ImGui::SetClipboardText(c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+        ui.click(c.field);
+        ui.press_key(ImGuiKey_V, true);
+        EXPECT_EQ(*c.text, c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+        // Tab itself still moves the focus on and types nothing.
+        const ImGuiID field = ImGui::GetActiveID();
+        ASSERT_NE(field, 0u);
+        ui.press_key(ImGuiKey_Tab);
+        EXPECT_NE(ImGui::GetActiveID(), field);
+        EXPECT_EQ(*c.text, c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+        ui.click("옵션");  // leave the field
+        EXPECT_EQ(*c.text, c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+    }
 }
 
 TEST_F(OptionsGrid, TypedLengthsAreClampedToTheirRange) {

@@ -28,6 +28,7 @@ const std::string kFragileTexts[] = {
     "p\0q"s,                          // NUL inside the string
     "cut\xF0\x9F\x98",                // emoji missing its last byte
     "키워드😀",
+    "a\tb\t",                         // tabs, dropped from anything ImGui inserts
 };
 
 struct FieldCase {
