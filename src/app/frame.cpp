@@ -2,15 +2,12 @@
 // status countdown, central area with the main view, resize grip, toast.
 #include "app/frame.hpp"
 
-#include <cfloat>
 #include <cmath>
 
 #include "app/shortcuts.hpp"
 #include "app/toast.hpp"
-#include "ui/fonts.hpp"
 #include "ui/main_view/main_view.hpp"
 #include "ui/theme/apply_theme.hpp"
-#include "ui/widget_log.hpp"
 
 namespace kalvo {
 
