@@ -30,9 +30,6 @@ export WINEPREFIX="$BUILD/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-# Relative source paths would make __FILE__ relative, and the tests that
-# find the shipped examples through it could not follow it from their folder.
-unset CCACHE_BASEDIR
 mkdir -p "$WINEPREFIX"
 
 # The Wine server and the services wineboot starts outlive the programs
