@@ -15,12 +15,14 @@ namespace {
 
 using Commands = std::vector<std::vector<std::string>>;
 
+#ifndef _WIN32  // only the browser-script test below waits for files
 std::string wait_for_file(const std::filesystem::path& path) {
     for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the script finish writing
     return file_bytes(path);
 }
+#endif
 
 }  // namespace
 

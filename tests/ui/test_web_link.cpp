@@ -36,6 +36,7 @@ TEST(WebLink, HoverShowsTheLinkStyleAndAClickIsReported) {
     EXPECT_EQ(clicks, 1);
 }
 
+#ifndef _WIN32  // an empty PATH hides every browser on Linux; Windows would start the default one
 TEST(WebLink, NoBrowserBecomesAnErrorToast) {
     TempDir empty;
     EnvVar browser("BROWSER", std::nullopt);
@@ -46,5 +47,6 @@ TEST(WebLink, NoBrowserBecomesAnErrorToast) {
     EXPECT_EQ(*app.status_message, "링크를 열 수 없습니다: 기본 브라우저를 찾을 수 없습니다");
     EXPECT_TRUE(app.status_is_error);
 }
+#endif
 
 }  // namespace kalvo::test
