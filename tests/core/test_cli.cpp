@@ -76,11 +76,18 @@ ToolRun run_tool(const kalvo::test::TempDir& dir, const std::vector<std::string>
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     ToolRun run;
-    BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                  nullptr, &startup, &process);
+    // Wine under heavy load has been seen to refuse a start now and then;
+    // a second try tells that apart from a tool that cannot start.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt)
+        started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                 &startup, &process);
     CloseHandle(out);
     CloseHandle(err);
-    if (!started) return run;
+    if (!started) {
+        ADD_FAILURE() << "cannot start the tool: error " << GetLastError();
+        return run;
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     if (GetExitCodeProcess(process.hProcess, &code)) run.exit_code = static_cast<int>(code);
