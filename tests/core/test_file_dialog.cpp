@@ -156,12 +156,14 @@ TEST(FileUri, LocalPathsAreDecoded) {
     EXPECT_EQ(path_from_file_uri("file://otherhost/x"), "");
 }
 
+#ifndef _WIN32
 TEST(PortalFileDialog, NoSessionBusMeansUnavailable) {
     test::TempDir dir;
     test::EnvVar bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir / "no-bus").string());
     PortalFileDialog portal({});
     EXPECT_EQ(portal.show(save_request()).kind, Kind::Unavailable);
 }
+#endif
 
 }  // namespace
 }  // namespace kalvo

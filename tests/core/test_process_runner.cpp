@@ -2,6 +2,7 @@
 // large inputs and outputs pass whole, exit status and standard error come
 // back, a missing program is told apart, a hung one is stopped, and a
 // program that leaves a child holding its pipes does not hold us.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,3 +93,4 @@ TEST(PosixProcessRunner, WaitingHookRunsWhileTheProgramRuns) {
 
 }  // namespace
 }  // namespace kalvo
+#endif
