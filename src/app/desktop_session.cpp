@@ -30,7 +30,7 @@ void pump_window_events_without_drawing() {
 }
 
 std::string SdlClipboard::set_text(std::string_view text) {
-    if (text.size() > limit_) return fill_template(ui::text::kClipboardTooLarge, {tool_names_});
+    if (text.size() > limit_) return fill_template(ui::text::kClipboardTooLarge, {tool_});
     SDL_ClearError();  // SDL keeps an old error text after a success
     if (SDL_SetClipboardText(std::string(text).c_str()) != 0) {
         const std::string why = SDL_GetError();
@@ -58,7 +58,7 @@ struct DesktopSession::Parts {
     ProgramDialog kdialog{runner, kdialog_arguments, kdialog_outcome, pump_window_events_without_drawing};
     DialogChain dialogs{{&portal, &zenity, &kdialog}, "zenity"};
     std::vector<ClipboardTool> tools = clipboard_tools_for(env("WAYLAND_DISPLAY"), env("DISPLAY"));
-    SdlClipboard sdl_clipboard{kSdlClipboardLimit, clipboard_tool_names(tools)};
+    SdlClipboard sdl_clipboard{kSdlClipboardLimit, tools.empty() ? std::string("xclip") : tools.front().copy.front()};
     ToolClipboard clipboard{runner, tools, &sdl_clipboard, pump_window_events_without_drawing};
 #else
     WindowsFileDialog dialogs;

@@ -22,16 +22,17 @@ void pump_window_events_without_drawing();
 
 // The window toolkit's own clipboard: texts up to `limit` bytes, for a
 // desktop without clipboard programs (above that the toolkit's single X
-// request would be refused and end the program).
+// request would be refused and end the program). A larger text fails,
+// naming `tool` as the program to install.
 class SdlClipboard : public Clipboard {
 public:
-    SdlClipboard(std::size_t limit, std::string tool_names) : limit_(limit), tool_names_(std::move(tool_names)) {}
+    SdlClipboard(std::size_t limit, std::string tool) : limit_(limit), tool_(std::move(tool)) {}
     std::string set_text(std::string_view text) override;
     std::optional<std::string> get_text() override;
 
 private:
     std::size_t limit_;
-    std::string tool_names_;
+    std::string tool_;
 };
 
 class DesktopSession {

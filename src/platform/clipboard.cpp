@@ -35,15 +35,6 @@ std::vector<ClipboardTool> clipboard_tools_for(std::string_view wayland_display,
     return tools;
 }
 
-std::string clipboard_tool_names(const std::vector<ClipboardTool>& tools) {
-    std::string names;
-    for (const ClipboardTool& tool : tools) {
-        if (!names.empty()) names += ", ";
-        names += tool.copy.front();
-    }
-    return names;
-}
-
 std::string ToolClipboard::set_text(std::string_view text) {
     while (!tools_.empty()) {
         ProcessRequest request;

@@ -52,9 +52,6 @@ private:
     std::function<void()> while_waiting_;
 };
 
-// The program names a user can install to copy texts of any size.
-std::string clipboard_tool_names(const std::vector<ClipboardTool>& tools);
-
 #ifdef _WIN32
 // CF_UNICODETEXT through OpenClipboard/SetClipboardData.
 class WindowsClipboard : public Clipboard {

@@ -92,11 +92,12 @@ inline constexpr std::string_view kWorkspaceLoaded = "작업 세트를 불러왔
 inline constexpr std::string_view kWorkspaceLoadFailed = "작업 세트 불러오기 실패: {}";
 // Filled into kWorkspaceLoadFailed when the file is readable but no workspace.
 inline constexpr std::string_view kNotWorkspaceFile = "작업 세트 파일이 아닙니다";
-// No file dialog exists on this desktop; {} names the programs to install.
-inline constexpr std::string_view kDialogMissing = "파일 선택 창을 열 수 없습니다: {} 설치가 필요합니다";
+// No file dialog exists on this desktop; {} names the program to install.
+// Short: the toast has about 290 points for its text.
+inline constexpr std::string_view kDialogMissing = "파일 선택 창을 열 수 없습니다 ({} 필요)";
 // Filled into kCopyFailed: the text is too large for the fallback
-// clipboard; {} names the clipboard programs to install.
-inline constexpr std::string_view kClipboardTooLarge = "텍스트가 너무 큽니다 ({} 설치가 필요합니다)";
+// clipboard; {} names the clipboard program to install.
+inline constexpr std::string_view kClipboardTooLarge = "큰 텍스트는 {} 필요";
 inline constexpr std::string_view kNoClipboard = "클립보드를 사용할 수 없습니다";
 // A dropped file that is neither a workspace nor a text file for a group; {} is its name.
 inline constexpr std::string_view kDropUnsupported = "열 수 없는 파일입니다: {}";

@@ -33,7 +33,6 @@ TEST(ClipboardTools, SessionDecidesTheOrder) {
     EXPECT_EQ(wayland[0].copy.front(), "wl-copy");
     EXPECT_EQ(wayland[0].paste, (std::vector<std::string>{"wl-paste", "--no-newline"}));
     EXPECT_TRUE(clipboard_tools_for("", "").empty());
-    EXPECT_EQ(clipboard_tool_names(wayland), "wl-copy, xclip, xsel");
 }
 
 TEST(ToolClipboard, CopyFeedsTheWholeTextToTheFirstInstalledTool) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "app/desktop_session.hpp"
 #include "app/file_actions.hpp"
 #include "app/file_drop.hpp"
 #include "app/perform_action.hpp"
@@ -112,7 +113,7 @@ TEST(SaveResults, OutcomesOtherThanSavedKeepTheFolder) {
     const Case cases[] = {
         {"cancelled", {Kind::Cancelled, {}, {}}, ""},
         {"dialog broke", {Kind::Failed, {}, "zenity: broke"}, "파일 저장 실패: zenity: broke"},
-        {"no dialog", {Kind::Unavailable, {}, "zenity"}, "파일 선택 창을 열 수 없습니다: zenity 설치가 필요합니다"},
+        {"no dialog", {Kind::Unavailable, {}, "zenity"}, "파일 선택 창을 열 수 없습니다 (zenity 필요)"},
         {"unwritable", {Kind::Chosen, "/no/such/folder/k.txt", {}}, "파일 저장 실패: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -274,6 +275,19 @@ TEST(AppendKeywordLines, StartsOnANewLine) {
     std::string empty;
     append_keyword_lines(empty, "b");
     EXPECT_EQ(empty, "b");
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+TEST(SdlClipboard, TextAboveItsLimitFailsNamingTheProgramToInstall) {
+    // Larger texts would go out in one X request the server refuses, which
+    // ends the program; they must fail before reaching the toolkit.
+    SdlClipboard clipboard(4, "xclip");
+    EXPECT_EQ(clipboard.set_text("12345"), "큰 텍스트는 xclip 필요");
 }
 
 }  // namespace
