@@ -7,12 +7,14 @@
 #include <array>
 #include <string_view>
 
+#include "app/version.hpp"
+
 namespace kalvo::ui::text {
 
 // Window and top bar
 inline constexpr std::string_view kWindowTitle = "Kalvo 키워드 조합기";
 inline constexpr std::string_view kLogoMark = "◆";
-inline constexpr std::string_view kVersion = "v3.6";
+inline constexpr std::string_view kVersion = kVersionLabel;
 inline constexpr std::string_view kSettingsButton = "설정";
 inline constexpr std::string_view kSettingsTooltip = "설정 (Ctrl+,)";
 
