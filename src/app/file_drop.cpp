@@ -57,6 +57,11 @@ void queue_file_drop(CombinatorApp& app, std::string path, float x, float y) {
 }
 
 bool take_drop_event(CombinatorApp& app, const SDL_Event& event, SDL_Window* window) {
+    if (event.type == SDL_DROPTEXT) {
+        SDL_free(event.drop.file);  // dragged text is not taken; the event owns its copy
+        return true;
+    }
+    if (event.type == SDL_DROPBEGIN || event.type == SDL_DROPCOMPLETE) return true;
     if (event.type != SDL_DROPFILE) return false;
     if (event.drop.file == nullptr) return true;
     int pointer_x = 0, pointer_y = 0, window_x = 0, window_y = 0;

@@ -18,7 +18,8 @@ void queue_file_drop(CombinatorApp& app, std::string path, float x, float y);
 
 // SDL_DROPFILE: queues the file at the pointer's place in `window` (the
 // drag source holds the pointer during a drop, so the window saw no
-// motion). Frees the event's text. False for any other event.
+// motion). Frees the event's text. Takes the other drop events too (dragged
+// text is not accepted); false for any other event.
 bool take_drop_event(CombinatorApp& app, const SDL_Event& event, SDL_Window* window);
 
 // Carries out and clears the queued drops; after the main view was drawn.

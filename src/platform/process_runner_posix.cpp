@@ -111,6 +111,11 @@ bool spawn(const ProcessRequest& request, Child& child, ProcessResult& result) {
     }
     posix_spawn_file_actions_adddup2(&actions, child.out.write, 1);
     posix_spawn_file_actions_adddup2(&actions, child.err.write, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // The window's display, GL and bus connections are none of the helper's
+    // business, whether or not their libraries marked them close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
     std::vector<char*> argv;
     for (const std::string& arg : request.argv) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

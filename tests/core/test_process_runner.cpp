@@ -5,6 +5,9 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "platform/process_runner.hpp"
@@ -79,6 +82,16 @@ TEST(PosixProcessRunner, ProgramQuittingBeforeReadingItsInputIsNoCrash) {
     const ProcessResult r = run({"true"}, big, true);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(PosixProcessRunner, ProgramInheritsOnlyTheStandardStreams) {
+    // Like a display connection a library opened without close-on-exec.
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GT(inherited, 2);
+    const std::string fd = std::to_string(inherited);
+    const ProcessResult r = run({"sh", "-c", "if [ -e /proc/self/fd/" + fd + " ]; then echo open; else echo closed; fi"});
+    ::close(inherited);
+    EXPECT_EQ(r.output, "closed\n");
 }
 
 TEST(PosixProcessRunner, WaitingHookRunsWhileTheProgramRuns) {
