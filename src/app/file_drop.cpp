@@ -36,7 +36,8 @@ bool is_text(std::string_view bytes) {
 }
 
 void report_unusable(CombinatorApp& app, const std::filesystem::path& path) {
-    post_status(app, fill_template(ui::text::kDropUnsupported, {path.filename().string()}), true);
+    const std::filesystem::path name = path.filename().empty() ? path.parent_path().filename() : path.filename();
+    post_status(app, fill_template(ui::text::kDropUnsupported, {name.string()}), true);
 }
 
 void append_file_to_group(CombinatorApp& app, const FileDrop& drop) {

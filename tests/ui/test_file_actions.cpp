@@ -247,6 +247,11 @@ TEST(FileDrop, WorkspaceLoadsTextAppendsOtherwiseNamed) {
     apply_file_drops(f.app);
     EXPECT_EQ(f.toast(), "열 수 없는 파일입니다: list.txt");
 
+    std::filesystem::create_directory(out / "folder");
+    f.app.file_drops = {FileDrop{(out / "folder").string() + "/", 0, 0, 0}};
+    apply_file_drops(f.app);
+    EXPECT_EQ(f.toast(), "열 수 없는 파일입니다: folder");
+
     // A workspace loads wherever it lands, a keyword area included.
     f.app.file_drops = {FileDrop{(out / "w.JSON").string(), 0, 0, 0}};
     apply_file_drops(f.app);
