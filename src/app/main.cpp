@@ -14,6 +14,9 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "app/app_lifecycle.hpp"
+#include "app/desktop_session.hpp"
+#include "app/file_actions.hpp"
+#include "app/file_drop.hpp"
 #include "app/frame.hpp"
 #include "app/key_batch.hpp"
 #include "app/persistence/settings.hpp"
@@ -78,8 +81,9 @@ void apply_event_modifiers(Uint16 mod) {
 }
 
 // Dispatches one event; false when it asks the program to close.
-bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime) {
+bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime, CombinatorApp& app) {
     if (ime.handle_event(event)) return true;
+    if (take_drop_event(app, event, window)) return true;
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) apply_event_modifiers(event.key.keysym.mod);
     if (event.type == SDL_QUIT) return false;
@@ -109,7 +113,9 @@ void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& 
     SDL_GL_SwapWindow(window);
 }
 
-int run() {
+// `start_file`: a workspace file to open instead of the restored session
+// (the desktop passes the file the user opened the program with), or null.
+int run(const char* start_file) {
     const AppSettings start_settings = load_settings();
     IconPixels icon = build_window_icon();
     const std::string title(ui::text::kWindowTitle);
@@ -163,6 +169,9 @@ int run() {
         ImGui::DestroyContext(context);
         return fail("the window's OpenGL renderer could not start");
     }
+    DesktopSession desktop;
+    desktop.attach(app, io);
+    if (start_file != nullptr) load_workspace_file_from(app, start_file);
 
     int settle_frames = kSettleFrames;
     bool wants_more = false;
@@ -176,11 +185,11 @@ int run() {
             // The release held back from the previous batch.
             event = *batch.deferred;
             batch.deferred.reset();
-            running = handle_event(event, parts.window, ime);
+            running = handle_event(event, parts.window, ime, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0 && !wants_more) {
             if (SDL_WaitEvent(&event) == 0) break;
-            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0) {
             // Counting down a toast: about 60 frames a second even where the
@@ -188,12 +197,12 @@ int run() {
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
             if (elapsed < kCountdownFrameMs &&
                 SDL_WaitEventTimeout(&event, static_cast<int>(kCountdownFrameMs - elapsed)) != 0) {
-                if (batch.take(event)) running = handle_event(event, parts.window, ime);
+                if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
                 settle_frames = kSettleFrames;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
-            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
             settle_frames = kSettleFrames;
         }
         if (!running) break;
@@ -211,4 +220,4 @@ int run() {
 
 }  // namespace
 
-int main(int, char**) { return run(); }
+int main(int argc, char** argv) { return run(argc > 1 ? argv[1] : nullptr); }
