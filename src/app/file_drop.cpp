@@ -12,6 +12,7 @@
 #include "app/file_actions.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/utf8_path.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
 
@@ -20,7 +21,7 @@ namespace kalvo {
 namespace {
 
 bool is_workspace_file(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
+    std::string ext = path_to_utf8(path.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".json";
 }
@@ -37,11 +38,11 @@ bool is_text(std::string_view bytes) {
 
 void report_unusable(CombinatorApp& app, const std::filesystem::path& path) {
     const std::filesystem::path name = path.filename().empty() ? path.parent_path().filename() : path.filename();
-    post_status(app, fill_template(ui::text::kDropUnsupported, {name.string()}), true);
+    post_status(app, fill_template(ui::text::kDropUnsupported, {path_to_utf8(name)}), true);
 }
 
 void append_file_to_group(CombinatorApp& app, const FileDrop& drop) {
-    const std::filesystem::path path(drop.path);
+    const std::filesystem::path path = path_from_utf8(drop.path);
     std::error_code error;
     const std::optional<std::string> bytes = read_whole_file(path, error);
     if (!bytes || !is_text(*bytes) || *drop.target_group >= app.workspace.groups.size()) {
@@ -85,12 +86,14 @@ void apply_file_drops(CombinatorApp& app) {
     std::vector<FileDrop> drops;
     drops.swap(app.file_drops);
     for (const FileDrop& drop : drops) {
-        if (is_workspace_file(drop.path))
-            load_workspace_file_from(app, drop.path);
+        // SDL names dropped files in UTF-8.
+        const std::filesystem::path path = path_from_utf8(drop.path);
+        if (is_workspace_file(path))
+            load_workspace_file_from(app, path);
         else if (drop.target_group)
             append_file_to_group(app, drop);
         else
-            report_unusable(app, drop.path);
+            report_unusable(app, path);
     }
 }
 

@@ -22,6 +22,8 @@
 #include "app/persistence/settings.hpp"
 #include "app/video_driver.hpp"
 #include "app/window_icon.hpp"
+#include "platform/command_line.hpp"
+#include "platform/utf8_path.hpp"
 #include "ui/fonts.hpp"
 #include "ui/ime.hpp"
 #include "ui/ui_text.hpp"
@@ -171,7 +173,7 @@ int run(const char* start_file) {
     }
     DesktopSession desktop;
     desktop.attach(app, io);
-    if (start_file != nullptr) load_workspace_file_from(app, start_file);
+    if (start_file != nullptr) load_workspace_file_from(app, path_from_utf8(start_file));
 
     int settle_frames = kSettleFrames;
     bool wants_more = false;
@@ -220,4 +222,7 @@ int run(const char* start_file) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc > 1 ? argv[1] : nullptr); }
+int main(int argc, char** argv) {
+    kalvo::Utf8Arguments arguments(argc, argv);
+    return run(arguments.count() > 1 ? arguments.values()[1] : nullptr);
+}

@@ -1,5 +1,6 @@
 // The dialog chain and the dialog programs' command lines and answers.
 #include "platform/file_dialog.hpp"
+#include "platform/utf8_path.hpp"
 
 #include <system_error>
 
@@ -52,7 +53,7 @@ DialogOutcome program_outcome(const ProcessResult& result, const char* program) 
     if (result.exit_status == 0) {
         std::string path = chosen_path(result.output);
         if (path.empty()) return {DialogOutcome::Kind::Cancelled, {}, {}};
-        return {DialogOutcome::Kind::Chosen, std::filesystem::path(path), {}};
+        return {DialogOutcome::Kind::Chosen, path_from_utf8(path), {}};
     }
     if (result.exit_status == 1) return {DialogOutcome::Kind::Cancelled, {}, {}};
     std::string why = last_line(result.errors);
@@ -64,7 +65,7 @@ std::string start_path(const FileDialogRequest& request) {
     const std::string folder = existing_folder(request.start_folder);
     if (request.kind == DialogKind::Save) {
         if (folder.empty()) return request.proposed_name;
-        return (std::filesystem::path(folder) / request.proposed_name).string();
+        return path_to_utf8(path_from_utf8(folder) / path_from_utf8(request.proposed_name));
     }
     return folder.empty() ? std::string() : folder + "/";
 }
@@ -74,7 +75,7 @@ std::string start_path(const FileDialogRequest& request) {
 std::string existing_folder(const std::string& folder) {
     if (folder.empty()) return {};
     std::error_code error;
-    return std::filesystem::is_directory(folder, error) ? folder : std::string();
+    return std::filesystem::is_directory(path_from_utf8(folder), error) ? folder : std::string();
 }
 
 DialogOutcome DialogChain::show(const FileDialogRequest& request) {

@@ -13,12 +13,22 @@
 #include "app/persistence/settings.hpp"
 #include "core/combinator/engine.hpp"
 #include "desktop_fakes.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace kalvo {
 namespace {
 
 using test::DesktopFixture;
 using Kind = DialogOutcome::Kind;
+
+// The system's own words for a save into a folder that does not exist,
+// which differ by platform; the condition does not.
+std::string missing_folder_words(const char* path) {
+    const std::error_code error = write_file_atomically(path, "");
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory) << error.message();
+    return error_description(error);
+}
 
 void run(CombinatorApp& app) {
     app.elapsed_ms = run_combination(app.workspace.groups, app.workspace.patterns, app.workspace.options, app.results);
@@ -110,11 +120,12 @@ TEST(SaveResults, OutcomesOtherThanSavedKeepTheFolder) {
         DialogOutcome answer;
         std::string toast;  // empty: none
     };
+    const std::string missing_folder = missing_folder_words("/no/such/folder/k.txt");
     const Case cases[] = {
         {"cancelled", {Kind::Cancelled, {}, {}}, ""},
         {"dialog broke", {Kind::Failed, {}, "zenity: broke"}, "파일 저장 실패: zenity: broke"},
         {"no dialog", {Kind::Unavailable, {}, "zenity"}, "파일 선택 창을 열 수 없습니다 (zenity 필요)"},
-        {"unwritable", {Kind::Chosen, "/no/such/folder/k.txt", {}}, "파일 저장 실패: No such file or directory"},
+        {"unwritable", {Kind::Chosen, "/no/such/folder/k.txt", {}}, "파일 저장 실패: " + missing_folder},
     };
     for (const Case& c : cases) {
         DesktopFixture f;
@@ -157,7 +168,7 @@ TEST(WorkspaceFile, FailedSaveIsShownNotSilent) {
     DesktopFixture f;
     f.dialogs.choose("/no/such/folder/w.json");
     save_workspace_file(f.app);
-    EXPECT_EQ(f.toast(), "파일 저장 실패: No such file or directory");
+    EXPECT_EQ(f.toast(), "파일 저장 실패: " + missing_folder_words("/no/such/folder/w.json"));
     EXPECT_TRUE(f.app.status_is_error);
 }
 
@@ -258,6 +269,32 @@ TEST(FileDrop, WorkspaceLoadsTextAppendsOtherwiseNamed) {
     EXPECT_EQ(f.toast(), "작업 세트를 불러왔습니다!");
     ASSERT_EQ(f.app.workspace.groups.size(), 1u);
     EXPECT_EQ(f.app.workspace.groups[0].text, "q");
+}
+
+TEST(FileDrop, KoreanFileNamesAreOpenedAndNamedInTheirOwnLetters) {
+    // Dropped names arrive as UTF-8, which Windows paths must not read in
+    // the ANSI code page.
+    DesktopFixture f;
+    test::TempDir out;
+    const std::filesystem::path list = out / path_from_utf8("키워드 목록.txt");
+    test::put_file(list, "k1\n");
+    f.app.file_drops = {FileDrop{path_to_utf8(list), 0, 0, 1}};
+    apply_file_drops(f.app);
+    EXPECT_EQ(f.app.workspace.groups[1].text, "x\ny\nk1\n");
+
+    const std::filesystem::path image = out / path_from_utf8("그림 파일.png");
+    test::put_file(image, std::string("\x89PNG\0\0", 6));
+    f.app.file_drops = {FileDrop{path_to_utf8(image), 0, 0, 0}};
+    apply_file_drops(f.app);
+    EXPECT_EQ(f.toast(), "열 수 없는 파일입니다: 그림 파일.png");
+
+    CombinatorApp other;
+    other.workspace.groups = {{"g", "q"}};
+    const std::filesystem::path workspace = out / path_from_utf8("작업.json");
+    test::put_file(workspace, write_session_state(session_state_of(other.workspace)));
+    f.app.file_drops = {FileDrop{path_to_utf8(workspace), 0, 0, std::nullopt}};
+    apply_file_drops(f.app);
+    EXPECT_EQ(f.toast(), "작업 세트를 불러왔습니다!");
 }
 
 TEST(FileDrop, SdlDropEventQueuesTheFile) {
