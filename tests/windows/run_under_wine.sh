@@ -61,6 +61,9 @@ echo "Windows build took $((SECONDS - started)) s"
 
 started=$SECONDS
 status=0
-ctest --test-dir "$BUILD" -j "$(nproc)" --timeout 120 --output-on-failure </dev/null || status=$?
+# One test at a time: on Windows the data folder is the user's known
+# folder, which the tests cannot move per process as XDG_CONFIG_HOME moves
+# it on Linux, so tests saving settings there would race each other.
+ctest --test-dir "$BUILD" --timeout 120 --output-on-failure </dev/null || status=$?
 echo "Windows tests under Wine took $((SECONDS - started)) s"
 exit "$status"
