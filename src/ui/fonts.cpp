@@ -1,7 +1,9 @@
 // Font atlas of the window: the Korean UI font at every size the program
 // draws at, DejaVu-style symbols merged in, a monospace font for results,
 // and FreeType-rasterised glyphs for characters above U+FFFF stored at
-// private-use code points (ImWchar is 16 bits wide here).
+// private-use code points (ImWchar is 16 bits wide here). ImGui builds the
+// atlas once; later characters are rasterised here the way ImGui's FreeType
+// builder does it and appended to the fonts.
 #include "ui/fonts.hpp"
 
 #include <algorithm>
@@ -69,11 +71,78 @@ std::optional<PendingGlyph> rasterise(FT_Face face, char32_t c, float size) {
     return glyph;
 }
 
+// One glyph of a text face exactly as ImGui's FreeType builder renders it
+// for a font of `size` pixels with light hinting: the size request, load
+// flags, rendering and rounding of the advance are the builder's.
+std::optional<PendingGlyph> rasterise_text(FT_Face face, FT_UInt index, float size) {
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(static_cast<std::uint32_t>(size)) * 64;
+    if (FT_Request_Size(face, &request) != 0) return std::nullopt;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width != 0) return std::nullopt;
+    PendingGlyph glyph;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.alpha.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y)
+        std::memcpy(glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width, bitmap.buffer + y * bitmap.pitch,
+                    static_cast<std::size_t>(glyph.width));
+    return glyph;
+}
+
+bool has(const std::vector<std::uint64_t>& set, char32_t c) { return (set[c >> 6] >> (c & 63) & 1) != 0; }
+void add(std::vector<std::uint64_t>& set, char32_t c) { set[c >> 6] |= std::uint64_t{1} << (c & 63); }
+
+void add_ranges(ImFontGlyphRangesBuilder& ranges, const std::vector<std::uint64_t>& set) {
+    for (std::size_t w = 0; w < set.size(); ++w)
+        for (std::uint64_t bits = set[w]; bits != 0; bits &= bits - 1)
+            ranges.AddChar(static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+bool is_user_size(float size) {
+    return std::find(kUserTextSizes.begin(), kUserTextSizes.end(), size) != kUserTextSizes.end();
+}
+
+// The atlas's glyphs were placed with texture coordinates for the height
+// ImGui built; the texture is taller, so every V shrinks by that ratio.
+void rescale_v(ImFontAtlas& atlas, float ratio) {
+    for (ImFont* font : atlas.Fonts) {
+        for (ImFontGlyph& glyph : font->Glyphs) {
+            glyph.V0 *= ratio;
+            glyph.V1 *= ratio;
+        }
+    }
+    atlas.TexUvWhitePixel.y *= ratio;
+    for (ImVec4& line : atlas.TexUvLines) {
+        line.y *= ratio;
+        line.w *= ratio;
+    }
+    atlas.TexUvScale.y *= ratio;
+}
+
 }  // namespace
 
 FontLibrary::~FontLibrary() {
-    if (emoji_face_ != nullptr) FT_Done_Face(emoji_face_);
+    close_faces();
     if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
+}
+
+void FontLibrary::close_faces() {
+    for (FT_Face* face : {&emoji_face_, &korean_face_, &mono_face_, &symbols_face_}) {
+        if (*face != nullptr) FT_Done_Face(*face);
+        *face = nullptr;
+    }
+}
+
+FT_Face FontLibrary::open_face(const std::optional<FontFile>& file) const {
+    FT_Face face = nullptr;
+    if (!file || FT_New_Memory_Face(freetype_, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()),
+                                    file->index, &face) != 0)
+        return nullptr;
+    return face;
 }
 
 // A file that is no font (or a face index past the collection) would make
@@ -94,24 +163,29 @@ void FontLibrary::initialise(ImGuiIO& io) { initialise(io, find_font); }
 
 void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
     if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
-    if (emoji_face_ != nullptr) FT_Done_Face(emoji_face_);  // before the bytes it reads go
-    emoji_face_ = nullptr;
+    close_faces();  // before the bytes they read go
     korean_ = load(finder, FontRole::KoreanUi);
     mono_ = load(finder, FontRole::Monospace);
     symbols_ = load(finder, FontRole::Symbols);
     emoji_ = load(finder, FontRole::EmojiSymbols);
-    if (emoji_ && FT_New_Memory_Face(freetype_, emoji_->bytes.data(), static_cast<FT_Long>(emoji_->bytes.size()),
-                                     emoji_->index, &emoji_face_) != 0)
-        emoji_face_ = nullptr;
+    emoji_face_ = open_face(emoji_);
+    korean_face_ = open_face(korean_);
+    mono_face_ = open_face(mono_);
+    symbols_face_ = open_face(symbols_);
 
+    // The interface's own characters, at every size.
+    CharSet user = wanted_;
+    std::fill(wanted_.begin(), wanted_.end(), 0);
     for (char32_t c = 0x20; c < 0x7F; ++c) want(c);
     // Hangul compatibility jamo: the first pre-edit of every syllable typed
-    // through an input method, so typing does not wait for a rebuild at
+    // through an input method, so typing does not wait for a glyph at
     // every first consonant.
     for (char32_t c = 0x3131; c <= 0x318E; ++c) want(c);
     want(U'…');       // ImGui's ellipsis for clipped labels
     want(U'\uFFFD');  // fallback glyph
     for (std::string_view t : text::kAllUiTexts) note_text(t);
+    interface_ = wanted_;
+    for (std::size_t w = 0; w < wanted_.size(); ++w) wanted_[w] |= user[w];
     // The button emoji keep their fixed slots even where no font has them,
     // so display_text's fixed code points always name the right glyph.
     for (char32_t c : kButtonEmoji)
@@ -122,16 +196,16 @@ void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
 }
 
 void FontLibrary::want(char32_t c) {
-    std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    std::uint64_t& word = wanted_[c >> 6];
-    if ((word & bit) == 0) {
-        word |= bit;
-        dirty_ = true;
-    }
+    if (has(wanted_, c)) return;
+    add(wanted_, c);
+    dirty_ = true;
 }
 
 void FontLibrary::note_astral(char32_t c) {
     if (astral_code_.contains(c)) return;
+    // Noted before initialise (a restored session): the face is not open
+    // yet, and initialise notes the text again.
+    if (emoji_face_ == nullptr && freetype_ == nullptr) return;
     bool drawable = emoji_face_ != nullptr && astral_.size() < kAstralMax && FT_Get_Char_Index(emoji_face_, c) != 0;
     if (!drawable) {
         astral_code_.emplace(c, 0);
@@ -157,7 +231,7 @@ void FontLibrary::note_text(std::string_view utf8) {
         if (!d.valid) continue;
         if (d.code > 0xFFFF) {
             note_astral(d.code);
-        } else if ((wanted_[d.code >> 6] & (std::uint64_t{1} << (d.code & 63))) == 0) {
+        } else if (!has(wanted_, d.code)) {
             want(d.code);
         }
     }
@@ -176,10 +250,110 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
     if (app.settings.last_save_dir) note_text(*app.settings.last_save_dir);
 }
 
-bool FontLibrary::rebuild_if_needed(ImGuiIO& io) {
-    if (!dirty_) return false;
-    build(io);
+void FontLibrary::attach_texture(AtlasTexture& texture) {
+    texture_ = &texture;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    texture.create(kAtlasWidth, texture_height_);
+    if (atlas->TexPixelsAlpha8 != nullptr)
+        texture.upload(0, 0, atlas->TexWidth, atlas->TexHeight, atlas->TexPixelsAlpha8);
+    // Nothing asks for the pixels again: later glyphs go straight to the texture.
+    atlas->ClearTexData();
+    for (const StagedBlock& block : staged_)
+        texture.upload(block.at.x, block.at.y, block.width, block.height, block.pixels.data());
+    staged_.clear();
+    staged_.shrink_to_fit();
+    atlas->SetTexID(texture.id());
+}
+
+void FontLibrary::place_pixels(PackedRect at, int width, int height, std::vector<unsigned char> pixels) {
+    if (width == 0 || height == 0) return;
+    if (texture_ != nullptr)
+        texture_->upload(at.x, at.y, width, height, pixels.data());
+    else
+        staged_.push_back({at, width, height, std::move(pixels)});
+}
+
+// Rasterises `c` for `target` with the first face that has it, places it in
+// the texture and appends it to the font under `code`. False when the
+// texture is full.
+bool FontLibrary::add_glyph(const UserFont& target, char32_t c, ImWchar code) {
+    ImFont* font = target.font;
+    std::optional<PendingGlyph> glyph;
+    float advance = 0.0f;
+    ImVec2 offset;
+    if (c > 0xFFFF) {
+        if (emoji_face_ == nullptr || FT_Get_Char_Index(emoji_face_, c) == 0) return true;
+        glyph = rasterise(emoji_face_, c, font->FontSize);
+        if (!glyph) return true;
+        advance = std::round(static_cast<float>(emoji_face_->glyph->advance.x) / 64.0f);
+        offset = ImVec2(static_cast<float>(emoji_face_->glyph->bitmap_left),
+                        font->Ascent - static_cast<float>(emoji_face_->glyph->bitmap_top));
+    } else {
+        for (FT_Face face : target.faces) {
+            const FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0) continue;
+            glyph = rasterise_text(face, index, font->FontSize);
+            if (!glyph) return true;
+            advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
+            offset = ImVec2(static_cast<float>(face->glyph->bitmap_left),
+                            std::round(font->Ascent) - static_cast<float>(face->glyph->bitmap_top));
+            break;
+        }
+        if (!glyph) return true;  // no face has it: the fallback glyph stays
+    }
+    std::optional<PackedRect> at = packer_.place(glyph->width, glyph->height, font->ContainerAtlas->TexGlyphPadding);
+    if (!at) return false;
+    const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
+    const float v_scale = 1.0f / static_cast<float>(texture_height_);
+    // ImGui keeps a tab glyph last and appends another when it is not last.
+    if (!font->Glyphs.empty() && font->Glyphs.back().Codepoint == '\t') font->Glyphs.pop_back();
+    font->AddGlyph(font->ConfigData, code, offset.x, offset.y, offset.x + static_cast<float>(glyph->width),
+                   offset.y + static_cast<float>(glyph->height), static_cast<float>(at->x) * u_scale,
+                   static_cast<float>(at->y) * v_scale, static_cast<float>(at->x + glyph->width) * u_scale,
+                   static_cast<float>(at->y + glyph->height) * v_scale, advance);
+    place_pixels(*at, glyph->width, glyph->height, std::move(glyph->alpha));
+    ++glyphs_added_;
     return true;
+}
+
+bool FontLibrary::add_pending_glyphs(double budget_ms) {
+    if (!dirty_) return false;
+    const auto start = std::chrono::steady_clock::now();
+    auto over_budget = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
+               budget_ms;
+    };
+    std::vector<ImFont*> touched;
+    auto add_everywhere = [&](char32_t c, ImWchar code) {
+        for (const UserFont& target : user_fonts_) {
+            if (target.font->FindGlyphNoFallback(code) != nullptr) continue;
+            if (!add_glyph(target, c, code)) {
+                texture_full_ = true;
+                return;
+            }
+            if (std::find(touched.begin(), touched.end(), target.font) == touched.end())
+                touched.push_back(target.font);
+        }
+    };
+    bool finished = true;
+    for (std::size_t w = 0; w < wanted_.size() && finished; ++w) {
+        for (std::uint64_t fresh = wanted_[w] & ~baked_[w]; fresh != 0; fresh &= fresh - 1) {
+            const char32_t c = static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
+            if (!texture_full_) add_everywhere(c, static_cast<ImWchar>(c));
+            add(baked_, c);
+            if (over_budget()) {
+                finished = false;
+                break;
+            }
+        }
+    }
+    for (; finished && astral_baked_ < astral_.size(); ++astral_baked_) {
+        if (!texture_full_) add_everywhere(astral_[astral_baked_], static_cast<ImWchar>(kAstralTop - astral_baked_));
+        if (over_budget() && astral_baked_ + 1 < astral_.size()) finished = false;
+    }
+    for (ImFont* font : touched) font->BuildLookupTable();
+    dirty_ = !finished;
+    return !touched.empty();
 }
 
 ImWchar FontLibrary::glyph_code_for(char32_t c) const {
@@ -197,47 +371,55 @@ void FontLibrary::build(ImGuiIO& io) {
     atlas->Clear();
     atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // Packed into the texture's full width, only as high as needed: the
+    // rows below are where later glyphs go.
+    atlas->TexDesiredWidth = kAtlasWidth;
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 
-    ImFontGlyphRangesBuilder ranges;
-    for (std::size_t w = 0; w < wanted_.size(); ++w)
-        for (std::uint64_t bits = wanted_[w]; bits != 0; bits &= bits - 1)
-            ranges.AddChar(static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-    ranges_.clear();
-    ranges.BuildRanges(&ranges_);
+    ImFontGlyphRangesBuilder interface_ranges;
+    add_ranges(interface_ranges, interface_);
+    interface_ranges_.clear();
+    interface_ranges.BuildRanges(&interface_ranges_);
+    ImFontGlyphRangesBuilder user_ranges;
+    add_ranges(user_ranges, wanted_);
+    user_ranges_.clear();
+    user_ranges.BuildRanges(&user_ranges_);
 
     // Added as owned, or ImGui would copy the whole file for every size
     // (most of a rebuild's time); ownership is withdrawn right after, so
     // the atlas never frees the library's mapping.
-    auto add = [&](const FontFile& font, float size, const char* name, bool merge) {
+    auto add = [&](const FontFile& font, float size, const char* name, bool merge, bool user) {
         ImFontConfig config;
         config.FontDataOwnedByAtlas = true;
         config.FontNo = font.index;
         config.MergeMode = merge;
         std::snprintf(config.Name, sizeof config.Name, "%s", name);
         return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.bytes.data()),
-                                           static_cast<int>(font.bytes.size()), size, &config, ranges_.Data);
+                                           static_cast<int>(font.bytes.size()), size, &config,
+                                           user ? user_ranges_.Data : interface_ranges_.Data);
     };
 
     ImFont* body = nullptr;
     for (float size : kFontSizes) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
+        const bool user = is_user_size(size);
         ImFont* font = nullptr;
         if (korean_) {
-            font = add(*korean_, size, name, false);
+            font = add(*korean_, size, name, false, user);
         } else {
             ImFontConfig config;
             config.SizePixels = size;
             std::snprintf(config.Name, sizeof config.Name, "%s", name);
             font = atlas->AddFontDefault(&config);
         }
-        if (symbols_) add(*symbols_, size, name, true);
+        if (symbols_) add(*symbols_, size, name, true, user);
         if (size == kBodyFontSize) body = font;
     }
     if (mono_) {
-        add(*mono_, kBodyFontSize, kMonoFontName, false);
-        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true);
-        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true);
+        add(*mono_, kBodyFontSize, kMonoFontName, false, true);
+        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, true);
+        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, true);
     }
     for (ImFontConfig& config : atlas->ConfigData)
         for (const auto* file : {&korean_, &mono_, &symbols_})
@@ -269,6 +451,10 @@ void FontLibrary::build(ImGuiIO& io) {
         // A file FreeType opened but the atlas builder refused: carry on with
         // the default font rather than with no text at all.
         atlas->Clear();
+        for (FT_Face* face : {&korean_face_, &mono_face_, &symbols_face_}) {
+            if (*face != nullptr) FT_Done_Face(*face);
+            *face = nullptr;
+        }
         korean_.reset();
         mono_.reset();
         symbols_.reset();
@@ -291,9 +477,35 @@ void FontLibrary::build(ImGuiIO& io) {
         }
     }
     io.FontDefault = body;
-    dirty_ = false;
+    after_build(*atlas);
     ++build_count_;
     last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FontLibrary::after_build(ImFontAtlas& atlas) {
+    texture_height_ = std::max(kAtlasHeight, atlas.TexHeight);
+    rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
+    packer_ = ShelfPacker(kAtlasWidth, atlas.TexHeight, texture_height_);
+    texture_full_ = false;
+    staged_.clear();
+    baked_ = wanted_;
+    astral_baked_ = astral_.size();
+    dirty_ = false;
+    user_fonts_.clear();
+    for (ImFont* font : atlas.Fonts) {
+        UserFont target{font, {}};
+        if (name_starts(font, kMonoFontName)) {
+            target.faces = {mono_face_, korean_face_, symbols_face_};
+        } else if (is_user_size(font->FontSize)) {
+            // Without the Korean font the size is ImGui's default font,
+            // which later glyphs from other faces would not match.
+            if (korean_) target.faces = {korean_face_, symbols_face_};
+        } else {
+            continue;
+        }
+        std::erase(target.faces, nullptr);
+        user_fonts_.push_back(std::move(target));
+    }
 }
 
 std::string display_text(std::string_view utf8) {

@@ -235,7 +235,7 @@ TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
     ui::FontLibrary fonts;
     fonts.initialise(ui.io());
     fonts.note_text("😀");
-    fonts.rebuild_if_needed(ui.io());
+    fonts.add_pending_glyphs(1e9);
     ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
     ImFont* body = ui.io().FontDefault;
     ASSERT_NE(body, nullptr);
