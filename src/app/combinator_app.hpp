@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/persistence/settings.hpp"
+#include "core/combinator/background_run.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
 #include "ui/theme/palette.hpp"
@@ -30,6 +32,9 @@ struct CombinatorApp {
     bool show_settings = false;           // settings page instead of the cards
     SettingsTab settings_tab = SettingsTab::Theme;
     bool run_requested = false;           // set by shortcuts; the run row clears it
+    // The run working on a snapshot of the workspace; `results` keeps the
+    // previous list until it has finished. Made at the first run.
+    std::unique_ptr<BackgroundRun> run_job;
 
     std::optional<std::string> status_message;  // toast text, none when hidden
     bool status_is_error = false;

@@ -121,7 +121,8 @@ bool update_frame(CombinatorApp& app) {
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);
     if (app.status_message) draw_toast(app, corner);
-    return counting;
+    // A run working in the background: its progress is drawn every frame.
+    return counting || (app.run_job && app.run_job->busy());
 }
 
 }  // namespace kalvo

@@ -12,7 +12,7 @@
 namespace kalvo {
 
 // Runs one frame. True when the frame wants another one at once even without
-// input (a toast is counting down).
+// input (a toast is counting down, a run is working).
 bool update_frame(CombinatorApp& app);
 
 // Placement, in points, for a display whose right and bottom edges are at
