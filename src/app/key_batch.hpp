@@ -17,17 +17,17 @@ namespace kalvo {
 // rest stay queued in order. Mouse buttons likewise: ImGui sees a button
 // only as "down in this frame", so a second event of a button already
 // pressed or released in this batch waits for the next one (a quick click,
-// and each half of a double click, each get a frame of their own).
+// and each half of a double click, each get a frame of their own). A key
+// pressed again after its release in the same batch waits the same way.
 struct KeyBatch {
-    std::vector<SDL_Scancode> pressed;  // key presses handed on in this batch
+    std::vector<SDL_Scancode> pressed;   // key presses handed on in this batch
+    std::vector<SDL_Scancode> released;  // key releases handed on in this batch
     std::array<bool, 8> button_changed{};  // per SDL mouse button: pressed or released in this batch
     std::optional<SDL_Event> deferred;  // event to hand on first in the next batch
 
-    // A new batch (after a frame was drawn).
-    void begin() {
-        pressed.clear();
-        button_changed.fill(false);
-    }
+    // A new batch (after a frame was drawn). The held-back event, handed on
+    // first, counts as part of it: a press right after it waits as well.
+    void begin();
     // False when the event was held back in `deferred` instead.
     bool take(const SDL_Event& event);
 };
