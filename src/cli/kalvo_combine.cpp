@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/persistence/session.hpp"
+#include "cli/terminal_progress.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     combine.max_chars = options->max_chars;
 
     kalvo::ResultList results;
-    double elapsed_ms = kalvo::run_combination(state->groups, state->patterns, combine, results);
+    double elapsed_ms = kalvo::cli::run_with_progress(state->groups, state->patterns, combine, results);
 
     if (options->output) {
         kalvo::AtomicFileWriter file(*options->output);
