@@ -174,18 +174,18 @@ void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
     symbols_face_ = open_face(symbols_);
 
     // The interface's own characters, at every size.
-    CharSet user = wanted_;
-    std::fill(wanted_.begin(), wanted_.end(), 0);
-    for (char32_t c = 0x20; c < 0x7F; ++c) want(c);
+    CharSet& base = interface_;
+    std::fill(base.begin(), base.end(), 0);
+    for (char32_t c = 0x20; c < 0x7F; ++c) want(c, base);
     // Hangul compatibility jamo: the first pre-edit of every syllable typed
     // through an input method, so typing does not wait for a glyph at
     // every first consonant.
-    for (char32_t c = 0x3131; c <= 0x318E; ++c) want(c);
-    want(U'…');       // ImGui's ellipsis for clipped labels
-    want(U'\uFFFD');  // fallback glyph
-    for (std::string_view t : text::kAllUiTexts) note_text(t);
-    interface_ = wanted_;
-    for (std::size_t w = 0; w < wanted_.size(); ++w) wanted_[w] |= user[w];
+    for (char32_t c = 0x3131; c <= 0x318E; ++c) want(c, base);
+    want(U'…', base);       // ImGui's ellipsis for clipped labels
+    want(U'\uFFFD', base);  // fallback glyph
+    for (std::string_view t : text::kAllUiTexts) note_into(t, base);
+    // User text noted before (a restored session) is baked with them.
+    for (std::size_t w = 0; w < wanted_.size(); ++w) wanted_[w] |= base[w];
     // The button emoji keep their fixed slots even where no font has them,
     // so display_text's fixed code points always name the right glyph.
     for (char32_t c : kButtonEmoji)
@@ -195,9 +195,9 @@ void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
     build(io);
 }
 
-void FontLibrary::want(char32_t c) {
-    if (has(wanted_, c)) return;
-    add(wanted_, c);
+void FontLibrary::want(char32_t c, CharSet& set) {
+    if (has(set, c)) return;
+    add(set, c);
     dirty_ = true;
 }
 
@@ -216,7 +216,14 @@ void FontLibrary::note_astral(char32_t c) {
     dirty_ = true;
 }
 
-void FontLibrary::note_text(std::string_view utf8) {
+void FontLibrary::note_text(std::string_view utf8) { note_into(utf8, wanted_); }
+
+void FontLibrary::note_name(std::string_view utf8) {
+    note_into(utf8, wanted_);
+    note_into(utf8, names_);
+}
+
+void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
     // Runs every frame over all the workspace text: ASCII is always baked,
     // and a known character costs one bit test.
     const std::size_t n = utf8.size();
@@ -231,15 +238,15 @@ void FontLibrary::note_text(std::string_view utf8) {
         if (!d.valid) continue;
         if (d.code > 0xFFFF) {
             note_astral(d.code);
-        } else if (!has(wanted_, d.code)) {
-            want(d.code);
+        } else if (!has(set, d.code)) {
+            want(d.code, set);
         }
     }
 }
 
 void FontLibrary::note_app_text(const CombinatorApp& app) {
     for (const GroupData& group : app.workspace.groups) {
-        note_text(group.name);
+        note_name(group.name);
         note_text(group.text);
     }
     const CombineOptions& options = app.workspace.options;
@@ -324,8 +331,10 @@ bool FontLibrary::add_pending_glyphs(double budget_ms) {
                budget_ms;
     };
     std::vector<ImFont*> touched;
-    auto add_everywhere = [&](char32_t c, ImWchar code) {
+    // names: -1 every user font, 0 all but the name size, 1 the name size only.
+    auto add_everywhere = [&](char32_t c, ImWchar code, int names) {
         for (const UserFont& target : user_fonts_) {
+            if (names >= 0 && target.names_only != (names == 1)) continue;
             if (target.font->FindGlyphNoFallback(code) != nullptr) continue;
             if (!add_glyph(target, c, code)) {
                 texture_full_ = true;
@@ -336,19 +345,24 @@ bool FontLibrary::add_pending_glyphs(double budget_ms) {
         }
     };
     bool finished = true;
-    for (std::size_t w = 0; w < wanted_.size() && finished; ++w) {
-        for (std::uint64_t fresh = wanted_[w] & ~baked_[w]; fresh != 0; fresh &= fresh - 1) {
-            const char32_t c = static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
-            if (!texture_full_) add_everywhere(c, static_cast<ImWchar>(c));
-            add(baked_, c);
-            if (over_budget()) {
-                finished = false;
-                break;
+    for (int names = 0; names < 2; ++names) {
+        const CharSet& wanted = names == 1 ? names_ : wanted_;
+        CharSet& baked = names == 1 ? names_baked_ : baked_;
+        for (std::size_t w = 0; w < wanted.size() && finished; ++w) {
+            for (std::uint64_t fresh = wanted[w] & ~baked[w]; fresh != 0; fresh &= fresh - 1) {
+                const char32_t c = static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
+                if (!texture_full_) add_everywhere(c, static_cast<ImWchar>(c), names);
+                add(baked, c);
+                if (over_budget()) {
+                    finished = false;
+                    break;
+                }
             }
         }
     }
     for (; finished && astral_baked_ < astral_.size(); ++astral_baked_) {
-        if (!texture_full_) add_everywhere(astral_[astral_baked_], static_cast<ImWchar>(kAstralTop - astral_baked_));
+        if (!texture_full_)
+            add_everywhere(astral_[astral_baked_], static_cast<ImWchar>(kAstralTop - astral_baked_), -1);
         if (over_budget() && astral_baked_ + 1 < astral_.size()) finished = false;
     }
     for (ImFont* font : touched) font->BuildLookupTable();
@@ -384,11 +398,17 @@ void FontLibrary::build(ImGuiIO& io) {
     add_ranges(user_ranges, wanted_);
     user_ranges_.clear();
     user_ranges.BuildRanges(&user_ranges_);
+    ImFontGlyphRangesBuilder name_ranges;
+    add_ranges(name_ranges, interface_);
+    add_ranges(name_ranges, names_);
+    name_ranges_.clear();
+    name_ranges.BuildRanges(&name_ranges_);
 
     // Added as owned, or ImGui would copy the whole file for every size
     // (most of a rebuild's time); ownership is withdrawn right after, so
     // the atlas never frees the library's mapping.
-    auto add = [&](const FontFile& font, float size, const char* name, bool merge, bool user) {
+    enum class Chars { Interface, User, Names };
+    auto add = [&](const FontFile& font, float size, const char* name, bool merge, Chars chars) {
         ImFontConfig config;
         config.FontDataOwnedByAtlas = true;
         config.FontNo = font.index;
@@ -396,14 +416,18 @@ void FontLibrary::build(ImGuiIO& io) {
         std::snprintf(config.Name, sizeof config.Name, "%s", name);
         return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.bytes.data()),
                                            static_cast<int>(font.bytes.size()), size, &config,
-                                           user ? user_ranges_.Data : interface_ranges_.Data);
+                                           chars == Chars::User    ? user_ranges_.Data
+                                           : chars == Chars::Names ? name_ranges_.Data
+                                                                   : interface_ranges_.Data);
     };
 
     ImFont* body = nullptr;
     for (float size : kFontSizes) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
-        const bool user = is_user_size(size);
+        const Chars user = size == kBodyFontSize    ? Chars::User
+                           : size == kNameFontSize ? Chars::Names
+                                                   : Chars::Interface;
         ImFont* font = nullptr;
         if (korean_) {
             font = add(*korean_, size, name, false, user);
@@ -417,9 +441,9 @@ void FontLibrary::build(ImGuiIO& io) {
         if (size == kBodyFontSize) body = font;
     }
     if (mono_) {
-        add(*mono_, kBodyFontSize, kMonoFontName, false, true);
-        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, true);
-        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, true);
+        add(*mono_, kBodyFontSize, kMonoFontName, false, Chars::User);
+        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, Chars::User);
+        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, Chars::User);
     }
     for (ImFontConfig& config : atlas->ConfigData)
         for (const auto* file : {&korean_, &mono_, &symbols_})
@@ -489,11 +513,12 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
     texture_full_ = false;
     staged_.clear();
     baked_ = wanted_;
+    names_baked_ = names_;
     astral_baked_ = astral_.size();
     dirty_ = false;
     user_fonts_.clear();
     for (ImFont* font : atlas.Fonts) {
-        UserFont target{font, {}};
+        UserFont target{font, {}, font->FontSize == kNameFontSize && !name_starts(font, kMonoFontName)};
         if (name_starts(font, kMonoFontName)) {
             target.faces = {mono_face_, korean_face_, symbols_face_};
         } else if (is_user_size(font->FontSize)) {

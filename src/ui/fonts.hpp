@@ -36,9 +36,11 @@ namespace kalvo::ui {
 // Text sizes in points the program draws at; the body size is 13.
 inline constexpr std::array<float, 7> kFontSizes = {9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 16.0f};
 inline constexpr float kBodyFontSize = 13.0f;
-// Sizes at which user text (fields, group names in chips and selectors,
-// toasts) is drawn; the monospace result font is one more.
-inline constexpr std::array<float, 2> kUserTextSizes = {11.0f, 13.0f};
+// Sizes at which user text is drawn: every user text at the body size
+// (fields, toasts) and in the monospace result font; group names also at
+// the name size (chips and selectors).
+inline constexpr float kNameFontSize = 11.0f;
+inline constexpr std::array<float, 2> kUserTextSizes = {kNameFontSize, kBodyFontSize};
 // The glyph texture: 16 MB of coverage, room for every Hangul syllable at
 // the user text sizes next to the interface's own characters.
 inline constexpr int kAtlasWidth = 4096;
@@ -62,8 +64,10 @@ public:
     using FontFinder = std::function<std::optional<FontFace>(FontRole)>;
     void initialise(ImGuiIO& io, const FontFinder& finder);
     // Characters that must be drawable from the next call of
-    // add_pending_glyphs on.
+    // add_pending_glyphs on: user text at the body size and in the
+    // monospace font; a group name at the name size as well.
     void note_text(std::string_view utf8);
+    void note_name(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
     void note_app_text(const CombinatorApp& app);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
@@ -103,6 +107,7 @@ private:
     struct UserFont {
         ImFont* font = nullptr;
         std::vector<FT_FaceRec_*> faces;
+        bool names_only = false;  // the name size: gets only names_
     };
     // A rasterised glyph waiting for the texture (before one is attached).
     struct StagedBlock {
@@ -115,8 +120,10 @@ private:
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
+    using CharSet = std::vector<std::uint64_t>;  // one bit per BMP character
     void note_astral(char32_t c);
-    void want(char32_t c);
+    void note_into(std::string_view utf8, CharSet& set);
+    void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     void place_pixels(PackedRect at, int width, int height, std::vector<unsigned char> pixels);
 
@@ -126,15 +133,16 @@ private:
     FT_FaceRec_* korean_face_ = nullptr;  // these three rasterise glyphs added after the build
     FT_FaceRec_* mono_face_ = nullptr;
     FT_FaceRec_* symbols_face_ = nullptr;
-    using CharSet = std::vector<std::uint64_t>;  // one bit per BMP character
     CharSet interface_ = CharSet(65536 / 64, 0);  // baked at every size
-    CharSet wanted_ = CharSet(65536 / 64, 0);     // user characters, baked at the user text sizes
-    CharSet baked_ = CharSet(65536 / 64, 0);      // user characters the fonts have (or no face has)
+    CharSet wanted_ = CharSet(65536 / 64, 0);     // user characters, at the body size and monospace
+    CharSet baked_ = CharSet(65536 / 64, 0);      // of wanted_: the fonts have them (or no face has)
+    CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
+    CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
-    ImVector<ImWchar> interface_ranges_, user_ranges_;  // glyph ranges the atlas points into
+    ImVector<ImWchar> interface_ranges_, user_ranges_, name_ranges_;  // glyph ranges the atlas points into
     std::vector<UserFont> user_fonts_;
     ShelfPacker packer_;
     int texture_height_ = kAtlasHeight;

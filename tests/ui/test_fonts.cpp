@@ -61,13 +61,9 @@ TEST_F(FontFixture, EveryInterfaceTextIsBakedAtEverySize) {
     }
 }
 
-bool is_user_font(ImFont* font) {
-    return std::find(ui::kUserTextSizes.begin(), ui::kUserTextSizes.end(), font->FontSize) !=
-               ui::kUserTextSizes.end() ||
-           std::string(font->GetDebugName()) == "kalvo-mono";
-}
+bool is_mono(ImFont* font) { return std::string(font->GetDebugName()) == "kalvo-mono"; }
 
-TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesAtTheUserTextSizesOnly) {
+TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
     ASSERT_TRUE(fonts.has_korean_font());
     FakeAtlasTexture texture;
     fonts.attach_texture(texture);
@@ -84,8 +80,7 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesAtTheUserTextSizesOnly) {
     EXPECT_FALSE(fonts.has_pending());
 
     CombinatorApp app;
-    app.workspace.groups.push_back({"그룹 1", "a\n뷁"});
-    app.workspace.options.suffix = "쀍";
+    app.workspace.groups.push_back({"쀍", "a\n뷁"});  // a group name is also drawn at the name size
     app.settings.last_save_dir = "/home/힣";
     fonts.note_app_text(app);
     // What the fonts held before: none of it may move or change.
@@ -100,7 +95,11 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesAtTheUserTextSizesOnly) {
     for (int f = 0; f < ui.io().Fonts->Fonts.Size; ++f) {
         ImFont* font = ui.io().Fonts->Fonts[f];
         SCOPED_TRACE(font->GetDebugName());
-        for (char32_t c : rare) EXPECT_EQ(has_glyph(font, c), is_user_font(font));
+        const bool body = is_mono(font) || font->FontSize == ui::kBodyFontSize;
+        const bool names = !is_mono(font) && font->FontSize == ui::kNameFontSize;
+        EXPECT_EQ(has_glyph(font, U'쀍'), body || names);
+        EXPECT_EQ(has_glyph(font, U'뷁'), body);
+        EXPECT_EQ(has_glyph(font, U'힣'), body);
         for (const ImFontGlyph& old : before[static_cast<std::size_t>(f)]) {
             if (old.Codepoint == '\t') continue;  // ImGui keeps it last
             const ImFontGlyph* now = font->FindGlyphNoFallback(static_cast<ImWchar>(old.Codepoint));
@@ -108,10 +107,10 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesAtTheUserTextSizesOnly) {
             EXPECT_EQ(std::memcmp(now, &old, sizeof old), 0) << old.Codepoint;
         }
     }
-    // One upload per new glyph: three syllables at 11 and 13 points and in
-    // the monospace font.
-    EXPECT_EQ(texture.uploads.size() - uploads_before, 9u);
-    EXPECT_EQ(fonts.glyphs_added(), 9);
+    // One upload per new glyph: three syllables at 13 points and in the
+    // monospace font, the group name's one at 11 points too.
+    EXPECT_EQ(texture.uploads.size() - uploads_before, 7u);
+    EXPECT_EQ(fonts.glyphs_added(), 7);
 
     fonts.note_app_text(app);
     EXPECT_FALSE(fonts.add_pending_glyphs());
@@ -200,7 +199,7 @@ TEST_F(FontFixture, AstralCharactersGetGlyphsWhenTheSymbolFontHasThem) {
     ImWchar code = fonts.glyph_code_for(U'😀');
     ASSERT_NE(code, 0);
     for (float size : ui::kUserTextSizes) {
-        const ImFontGlyph* glyph = font_for(size)->FindGlyphNoFallback(code);
+        const ImFontGlyph* glyph = font_for(size)->FindGlyphNoFallback(code);  // astral: every user size
         ASSERT_NE(glyph, nullptr) << size;
         // Sits inside the line rather than above or below it.
         EXPECT_GE(glyph->Y0, -1.0f);
