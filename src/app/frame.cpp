@@ -101,6 +101,12 @@ void draw_toast(const CombinatorApp& app, ImVec2 display) {
 
 }  // namespace
 
+int next_frame_delay_ms(const CombinatorApp& app) {
+    constexpr int kCountdownFrameMs = 16;
+    constexpr int kProgressFrameMs = 100;
+    return app.status_message ? kCountdownFrameMs : kProgressFrameMs;
+}
+
 ImVec2 toast_origin(ImVec2 display) {
     return {round_to_32nd(display.x) - 320.0f, round_to_32nd(display.y) - 70.0f};
 }

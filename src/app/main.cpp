@@ -30,11 +30,11 @@ using namespace kalvo;
 // Frames drawn after each input event so ImGui's hover, focus and layout
 // settle (a click changes what the next frames show).
 constexpr int kSettleFrames = 3;
-constexpr Uint32 kCountdownFrameMs = 16;
 // An idle window still looks at its queue this often: under load X11 can
 // deliver an event (a close request) without waking SDL_WaitEvent, and a
 // bounded wait answers it within this time instead of at the next event.
 constexpr int kIdleWaitMs = 250;
+constexpr Uint32 kGlyphFrameMs = 16;
 
 int fail(std::string_view why) {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(why.size()), why.data());
@@ -190,11 +190,12 @@ int run() {
             if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0) {
-            // Counting down a toast: about 60 frames a second even where the
-            // swap does not wait for the display, still woken by input.
+            // Counting down a toast or showing a run's progress, paced even
+            // where the swap does not wait for the display, still woken by input.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            if (elapsed < kCountdownFrameMs &&
-                SDL_WaitEventTimeout(&event, static_cast<int>(kCountdownFrameMs - elapsed)) != 0) {
+            // Glyphs still to add go on at the frame rate.
+            const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
+            if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse);
                 settle_frames = kSettleFrames;
             }
