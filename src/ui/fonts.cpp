@@ -20,6 +20,7 @@
 
 #include "app/combinator_app.hpp"
 #include "platform/font_lookup.hpp"
+#include "ui/text/glyph_codes.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
 
@@ -29,8 +30,8 @@ namespace {
 // Glyphs of characters above U+FFFF live at private-use code points counted
 // down from here; the first three are the button emoji, fixed so that
 // display_text needs no library.
-constexpr char32_t kAstralTop = 0xF8FE;
-constexpr std::size_t kAstralMax = 2048;
+constexpr char32_t kAstralTop = text::kGlyphCodeTop;
+constexpr std::size_t kAstralMax = text::kGlyphCodeCount;
 constexpr char32_t kButtonEmoji[] = {U'📋', U'💾', U'📂'};
 
 // Owner tag of the context hook through which text fields find the library.
@@ -534,7 +535,8 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
 }
 
 std::string display_text(std::string_view utf8) {
-    if (utf8.find('\xF0') == std::string_view::npos) return std::string(utf8);
+    // Only four-byte sequences and U+F000-U+FFFF (lead byte EF) can change.
+    if (utf8.find_first_of("\xF0\xEF") == std::string_view::npos) return std::string(utf8);
     const FontLibrary* library = nullptr;
     bool library_looked_up = false;
     std::string out;
@@ -545,6 +547,8 @@ std::string display_text(std::string_view utf8) {
         const char32_t* emoji = std::find(std::begin(kButtonEmoji), std::end(kButtonEmoji), d.code);
         if (d.valid && emoji != std::end(kButtonEmoji)) {
             shown = kAstralTop - static_cast<char32_t>(emoji - std::begin(kButtonEmoji));
+        } else if (d.valid && text::is_glyph_code(d.code)) {
+            shown = U'\uFFFD';  // the user's own character: not one of the atlas's glyphs
         } else if (d.valid && d.code > 0xFFFF) {
             // Other characters above U+FFFF (user text shown in labels) are
             // drawable only where the library rasterised them.

@@ -31,6 +31,9 @@ ImFont* font_for(float size) {
     return chosen;
 }
 
+// Tests add every pending glyph at once: a busy machine must not split them.
+constexpr double kNoBudget = 1e9;
+
 bool has_glyph(ImFont* font, char32_t c) { return font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr; }
 
 struct FontFixture : ::testing::Test {
@@ -88,7 +91,7 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
     for (ImFont* font : ui.io().Fonts->Fonts) before.emplace_back(font->Glyphs.begin(), font->Glyphs.end());
     const std::size_t uploads_before = texture.uploads.size();
     EXPECT_TRUE(fonts.has_pending());
-    EXPECT_TRUE(fonts.add_pending_glyphs());
+    EXPECT_TRUE(fonts.add_pending_glyphs(kNoBudget));
     EXPECT_FALSE(fonts.has_pending());
     EXPECT_EQ(fonts.build_count(), 1) << "nothing is re-baked";
     EXPECT_EQ(texture.creates, 1);
@@ -132,7 +135,7 @@ TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
         fonts.attach_texture(texture);
         if (added) {
             fonts.note_text("뷁");
-            ASSERT_TRUE(fonts.add_pending_glyphs());
+            ASSERT_TRUE(fonts.add_pending_glyphs(kNoBudget));
         }
         const ImFontGlyph* found = font_for(13)->FindGlyphNoFallback(U'뷁');
         ASSERT_NE(found, nullptr);
@@ -195,7 +198,7 @@ TEST(GlyphCache, BigPasteIsSpreadOverFrames) {
 TEST_F(FontFixture, AstralCharactersGetGlyphsWhenTheSymbolFontHasThem) {
     EXPECT_EQ(fonts.glyph_code_for(U'😀'), 0);
     fonts.note_text("a😀b");
-    ASSERT_TRUE(fonts.add_pending_glyphs());
+    ASSERT_TRUE(fonts.add_pending_glyphs(kNoBudget));
     ImWchar code = fonts.glyph_code_for(U'😀');
     ASSERT_NE(code, 0);
     for (float size : ui::kUserTextSizes) {
@@ -211,7 +214,7 @@ TEST_F(FontFixture, AstralCharactersGetGlyphsWhenTheSymbolFontHasThem) {
 TEST_F(FontFixture, DisplayTextShowsNotedAstralCharactersThroughTheirGlyphs) {
     EXPECT_EQ(ui::display_text("a😀"), "a😀") << "not noted yet: no glyph to show";
     fonts.note_text("😀");
-    fonts.add_pending_glyphs();
+    fonts.add_pending_glyphs(kNoBudget);
     std::string expected = "a";
     ui::text::append_utf8(expected, fonts.glyph_code_for(U'😀'));
     EXPECT_EQ(ui::display_text("a😀"), expected);
@@ -285,7 +288,7 @@ TEST(FontLibraryFallback, StartsWithWhateverFontsAreUsable) {
         });
         ui.step(2);
         fonts.note_text("뷁😀");
-        fonts.add_pending_glyphs();
+        fonts.add_pending_glyphs(kNoBudget);
         ui.step();
     }
 }
@@ -303,6 +306,10 @@ TEST(DisplayText, MapsTheButtonEmojiOnly) {
         {"😀 other emoji", "😀 other emoji"},
         {"\xF0\x9F\x93", "\xF0\x9F\x93"},  // cut-off emoji stays as it was
         {"\xFF\xF0", "\xFF\xF0"},
+        // A user's own characters at the emoji's code points are not the emoji.
+        {"\uF8FE", "\uFFFD"},
+        {"a\uF8FDb\uF0FF", "a\uFFFDb\uFFFD"},
+        {"\uF0FE\uF8FF\uFF01", "\uF0FE\uF8FF\uFF01"},  // outside the glyph codes
     };
     for (const Case& c : cases) EXPECT_EQ(ui::display_text(c.in), c.out) << c.in;
 }
