@@ -5,6 +5,7 @@
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "app/key_batch.hpp"
 #include "app/mouse_buttons.hpp"
 #include "app/persistence/settings.hpp"
+#include "app/video_driver.hpp"
 #include "app/window_icon.hpp"
 #include "ui/fonts.hpp"
 #include "ui/ime.hpp"
@@ -122,6 +124,11 @@ int run() {
     // SDL 2.26 takes the X11 WM_CLASS only from this variable (else the
     // executable's name); desktops group and label windows by it.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
+#if defined(__unix__) && !defined(__APPLE__)
+    // Wayland only where a compositor is named (see video_driver.hpp).
+    if (const auto driver = video_driver_hint(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY")))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver->c_str());
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(SDL_GetError());
     SdlSession sdl;
     if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {

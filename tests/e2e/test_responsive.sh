@@ -5,13 +5,14 @@
 # the background (the window still answers clicks) until Escape cancels it.
 # Response times are printed; the bounds checked are generous, as the
 # machine running the tests may be busy.
-# Usage: bash test_responsive.sh KALVO KALVO_WM_DELETE KALVO_LAYOUT_PROBE KALVO_CHANGE_WAIT
+# Usage: bash test_responsive.sh KALVO KALVO_WM_DELETE KALVO_LAYOUT_PROBE LINKED LINKED_PROBE KALVO_CHANGE_WAIT
+# (the fourth and fifth, the window built with a web address, are not used here)
 set -u
 
 KALVO=$(realpath "$1")
 WM_DELETE=$2
 PROBE=$3
-CHANGE_WAIT=$4
+CHANGE_WAIT=$6
 HERE=$(dirname "$(realpath "$0")")
 
 source "$HERE/e2e_lib.sh"

@@ -97,14 +97,9 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     float name_x = origin.x + kBadgeSize + kColumnSpacing;
     header.item_at(name_x, frame_h);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_primary));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, colour(theme.input_bg, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, colour(theme.hover_bg));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, colour(theme.hover_bg));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     std::string name_id = "##name" + std::to_string(index);
-    input_text(name_id.c_str(), group.name, nullptr, name_w);
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor(4);
+    input_text_frameless(name_id.c_str(), group.name, theme, name_w);
+    ImGui::PopStyleColor();
     ImVec2 count_pos{name_x + name_w + kColumnSpacing, header.start().y + (header.height() - count_h) * 0.5f};
 
     if (removable) {
@@ -123,15 +118,15 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     ImGui::SetCursorScreenPos(area_min);
     ImVec2 area_max{area_min.x + width, area_min.y + field_h + 2.0f * inset};
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(area_min, area_max, colour(theme.input_bg), kAreaRadius);
-    draw->AddRect({area_min.x + 0.5f, area_min.y + 0.5f}, {area_max.x - 0.5f, area_max.y - 0.5f}, colour(theme.border),
-                  kAreaRadius, 0, kAreaBorder);
+    paint_box(draw, area_min, area_max, colour(theme.input_bg), kAreaRadius);
     ImGui::Dummy({width, area_max.y - area_min.y});
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
-    if (input_text_multiline(area_id.c_str(), group.text, {field_w, field_h}, hint.c_str()))
+    if (input_text_multiline(area_id.c_str(), group.text, theme, {field_w, field_h}, hint.c_str()))
         result.count = keyword_count(group);
+    // The frame's outline is the field's: accent while hovered or typed in.
+    paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
     ImGui::SetCursorScreenPos(count_pos);
     label(count_text(result.count), kCountFontSize, theme.text_muted);
