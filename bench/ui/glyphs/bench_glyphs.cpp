@@ -21,6 +21,8 @@
 #include "app/app_lifecycle.hpp"
 #include "app/combinator_app.hpp"
 #include "app/frame.hpp"
+#include "ui/theme/apply_theme.hpp"
+#include "ui/theme/palette.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/utf8.hpp"
 
@@ -67,11 +69,13 @@ void new_syllables_frame(benchmark::State& state, int workspace, int fresh, bool
         auto app = std::make_unique<kalvo::CombinatorApp>();
         kalvo::ui::FontLibrary fonts;
         MemoryTexture texture;
-        app->settings.restore_on_start = false;
-        // The workspace's syllables are in the atlas from the start, as after
-        // a restored session.
+        // Default settings and workspace, whatever this machine's user has
+        // stored; the workspace's syllables are in the atlas from the start,
+        // as after a restored session.
         const int base = std::min(workspace, kSyllables - fresh);
-        kalvo::create_app(*app, fonts, io, ImGui::GetStyle());
+        app->theme = kalvo::resolve_palette(kalvo::ThemeMode::Dark, app->settings.accent_color, nullptr);
+        kalvo::ui::apply_theme(app->theme, ImGui::GetStyle());
+        kalvo::build_default_workspace(*app);
         app->workspace.groups.at(0).text = syllables(0, base);
         fonts.note_app_text(*app);
         fonts.initialise(io);
