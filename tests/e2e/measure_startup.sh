@@ -3,9 +3,10 @@
 # window being mapped and to the first painted frame (the app_bg colour of
 # the dark palette in the window's left margin), the CPU the process used
 # until then, and the CPU an idle window uses over 10 s. Start-up is
-# measured without a session and with a restored session of 5 groups of
-# 2,000 Korean keywords (1,800 distinct syllables). Not a test: it prints
-# numbers.
+# measured without a session, with a restored session of 5 groups of 2,000
+# Korean keywords (1,800 distinct syllables) and with one holding every
+# Hangul syllable (11,172); the process's peak memory is printed with each.
+# Not a test: it prints numbers.
 # Usage: bash measure_startup.sh /path/to/kalvo /path/to/kalvo_wm_delete
 set -u
 KALVO=$(realpath "$1")
@@ -28,13 +29,16 @@ measure() {
         t0=$(date +%s%N)
         XDG_CONFIG_HOME="$home" HOME="$home" "$KALVO" &
         pid=$!
-        window=$(xdotool search --sync --onlyvisible --name '^Kalvo ' | head -1)
+        # xdotool's own --sync polls only twice a second: poll faster here.
+        window=""
+        until [ -n "$window" ]; do sleep 0.01; window=$(xdotool search --onlyvisible --name '^Kalvo ' 2>/dev/null | head -1); done
         t1=$(date +%s%N)
-        until import -window "$window" -crop 1x1+4+400 txt:- 2>/dev/null | grep -qi '0F0F0F'; do :; done
+        until import -window "$window" -crop 1x1+4+400 txt:- 2>/dev/null | grep -qi '0F0F0F'; do sleep 0.01; done
         t2=$(date +%s%N)
         ticks=$(cpu_ticks "$pid")
+        peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
         echo "$label run $run: mapped $(((t1 - t0) / 1000000)) ms, first frame painted $(((t2 - t0) / 1000000)) ms," \
-             "process CPU by then $((ticks * 1000 / TICK)) ms"
+             "process CPU by then $((ticks * 1000 / TICK)) ms, peak memory $peak MB"
         if [ -n "$idle" ] && [ "$run" = "$runs" ]; then
             sleep 2
             a=$(cpu_ticks "$pid")
@@ -49,9 +53,14 @@ measure() {
 
 mkdir -p "$WORK/empty" "$WORK/session/KalvoKeywordCombinator"
 measure "no session" "$WORK/empty" 3 idle
-bash "$HERE/make_session.sh" 5 2000 1800 >"$WORK/session.json"
-for run in 1 2 3; do
-    # The exit hook writes the session back: start each run from the same one.
-    cp "$WORK/session.json" "$WORK/session/KalvoKeywordCombinator/session.json"
-    measure "5 x 2,000 Korean keywords" "$WORK/session" 1
-done
+# with_session LABEL GROUPS PER DISTINCT
+with_session() {
+    bash "$HERE/make_session.sh" "$2" "$3" "$4" >"$WORK/session.json"
+    for run in 1 2 3; do
+        # The exit hook writes the session back: start each run from the same one.
+        cp "$WORK/session.json" "$WORK/session/KalvoKeywordCombinator/session.json"
+        measure "$1" "$WORK/session" 1
+    done
+}
+with_session "5 x 2,000 Korean keywords (1,800 syllables)" 5 2000 1800
+with_session "every Hangul syllable (11,172)" 5 2500 11172
