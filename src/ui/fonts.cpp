@@ -281,6 +281,34 @@ void FontLibrary::place_pixels(PackedRect at, int width, int height, std::vector
         staged_.push_back({at, width, height, std::move(pixels)});
 }
 
+namespace {
+
+void append_glyph(ImFont* font, ImWchar code, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                  float v1, float advance) {
+    // ImGui keeps a tab glyph last and appends another when it is not last.
+    if (!font->Glyphs.empty() && font->Glyphs.back().Codepoint == '\t') font->Glyphs.pop_back();
+    font->AddGlyph(font->ConfigData, code, x0, y0, x1, y1, u0, v0, u1, v1, advance);
+}
+
+}  // namespace
+
+// The body font's glyph for `code` in the monospace font, when the
+// monospace face itself has none: the atlas builder would rasterise the same
+// face at the same size, placed by the monospace font's ascent instead.
+bool FontLibrary::share_glyph(const UserFont& target, ImWchar code) {
+    if (target.shares_from == nullptr) return false;
+    const ImFont* body = target.shares_from;
+    const ImFontGlyph* source = body->FindGlyphNoFallback(code);
+    // Added to the body font a moment ago, before its lookup table is rebuilt.
+    if (source == nullptr && !body->Glyphs.empty() && body->Glyphs.back().Codepoint == code) source = &body->Glyphs.back();
+    if (source == nullptr) return false;
+    const ImFontGlyph copy = *source;
+    const float dy = std::round(target.font->Ascent) - std::round(target.shares_from->Ascent);
+    append_glyph(target.font, code, copy.X0, copy.Y0 + dy, copy.X1, copy.Y1 + dy, copy.U0, copy.V0, copy.U1, copy.V1,
+                 copy.AdvanceX);
+    return true;
+}
+
 // Rasterises `c` for `target` with the first face that has it, places it in
 // the texture and appends it to the font under `code`. False when the
 // texture is full.
@@ -307,18 +335,19 @@ bool FontLibrary::add_glyph(const UserFont& target, char32_t c, ImWchar code) {
                             std::round(font->Ascent) - static_cast<float>(face->glyph->bitmap_top));
             break;
         }
-        if (!glyph) return true;  // no face has it: the fallback glyph stays
+        if (!glyph) {
+            share_glyph(target, code);
+            return true;  // shared, or no face has it: the fallback glyph stays
+        }
     }
     std::optional<PackedRect> at = packer_.place(glyph->width, glyph->height, font->ContainerAtlas->TexGlyphPadding);
     if (!at) return false;
     const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
     const float v_scale = 1.0f / static_cast<float>(texture_height_);
-    // ImGui keeps a tab glyph last and appends another when it is not last.
-    if (!font->Glyphs.empty() && font->Glyphs.back().Codepoint == '\t') font->Glyphs.pop_back();
-    font->AddGlyph(font->ConfigData, code, offset.x, offset.y, offset.x + static_cast<float>(glyph->width),
-                   offset.y + static_cast<float>(glyph->height), static_cast<float>(at->x) * u_scale,
-                   static_cast<float>(at->y) * v_scale, static_cast<float>(at->x + glyph->width) * u_scale,
-                   static_cast<float>(at->y + glyph->height) * v_scale, advance);
+    append_glyph(font, code, offset.x, offset.y, offset.x + static_cast<float>(glyph->width),
+                 offset.y + static_cast<float>(glyph->height), static_cast<float>(at->x) * u_scale,
+                 static_cast<float>(at->y) * v_scale, static_cast<float>(at->x + glyph->width) * u_scale,
+                 static_cast<float>(at->y + glyph->height) * v_scale, advance);
     place_pixels(*at, glyph->width, glyph->height, std::move(glyph->alpha));
     ++glyphs_added_;
     return true;
@@ -442,9 +471,12 @@ void FontLibrary::build(ImGuiIO& io) {
         if (size == kBodyFontSize) body = font;
     }
     if (mono_) {
+        // With the Korean font, the user characters the monospace face
+        // lacks are the body font's glyphs, shared after the build.
+        const Chars merged = korean_ ? Chars::Interface : Chars::User;
         add(*mono_, kBodyFontSize, kMonoFontName, false, Chars::User);
-        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, Chars::User);
-        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, Chars::User);
+        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, merged);
+        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, merged);
     }
     for (ImFontConfig& config : atlas->ConfigData)
         for (const auto* file : {&korean_, &mono_, &symbols_})
@@ -507,6 +539,18 @@ void FontLibrary::build(ImGuiIO& io) {
     last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The build gave the monospace font the user characters of its own face
+// only; the rest are the body font's glyphs.
+void FontLibrary::share_user_glyphs(const UserFont& target) {
+    bool added = false;
+    for (std::size_t w = 0; w < wanted_.size(); ++w)
+        for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1) {
+            const auto code = static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            if (target.font->FindGlyphNoFallback(code) == nullptr) added = share_glyph(target, code) || added;
+        }
+    if (added) target.font->BuildLookupTable();
+}
+
 void FontLibrary::after_build(ImFontAtlas& atlas) {
     texture_height_ = std::max(kAtlasHeight, atlas.TexHeight);
     rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
@@ -518,10 +562,19 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
     astral_baked_ = astral_.size();
     dirty_ = false;
     user_fonts_.clear();
+    ImFont* body = nullptr;
+    for (ImFont* font : atlas.Fonts)
+        if (name_starts(font, kUiFontPrefix) && font->FontSize == kBodyFontSize) body = font;
     for (ImFont* font : atlas.Fonts) {
         UserFont target{font, {}, font->FontSize == kNameFontSize && !name_starts(font, kMonoFontName)};
         if (name_starts(font, kMonoFontName)) {
-            target.faces = {mono_face_, korean_face_, symbols_face_};
+            if (korean_ && body != nullptr) {
+                target.faces = {mono_face_};
+                target.shares_from = body;
+                share_user_glyphs(target);
+            } else {
+                target.faces = {mono_face_, korean_face_, symbols_face_};
+            }
         } else if (is_user_size(font->FontSize)) {
             // Without the Korean font the size is ImGui's default font,
             // which later glyphs from other faces would not match.

@@ -109,6 +109,10 @@ private:
         ImFont* font = nullptr;
         std::vector<FT_FaceRec_*> faces;
         bool names_only = false;  // the name size: gets only names_
+        // The monospace font: what its own face lacks is the body font's
+        // glyph (the same faces at the same size), shared rather than drawn
+        // twice. Null where the body font is ImGui's default font.
+        ImFont* shares_from = nullptr;
     };
     // A rasterised glyph waiting for the texture (before one is attached).
     struct StagedBlock {
@@ -126,6 +130,8 @@ private:
     void note_into(std::string_view utf8, CharSet& set);
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
+    static bool share_glyph(const UserFont& target, ImWchar code);
+    void share_user_glyphs(const UserFont& target);
     void place_pixels(PackedRect at, int width, int height, std::vector<unsigned char> pixels);
 
     std::optional<FontFile> korean_, mono_, symbols_, emoji_;

@@ -110,10 +110,24 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
             EXPECT_EQ(std::memcmp(now, &old, sizeof old), 0) << old.Codepoint;
         }
     }
-    // One upload per new glyph: three syllables at 13 points and in the
-    // monospace font, the group name's one at 11 points too.
-    EXPECT_EQ(texture.uploads.size() - uploads_before, 7u);
-    EXPECT_EQ(fonts.glyphs_added(), 7);
+    // One upload per new glyph: three syllables at 13 points, the group
+    // name's one at 11 points too. The monospace font shares the 13-point
+    // glyphs (its own face has no Hangul), placed by its own ascent.
+    EXPECT_EQ(texture.uploads.size() - uploads_before, 4u);
+    EXPECT_EQ(fonts.glyphs_added(), 4);
+    ImFont* mono = nullptr;
+    for (ImFont* font : ui.io().Fonts->Fonts)
+        if (is_mono(font)) mono = font;
+    ASSERT_NE(mono, nullptr);
+    const ImFontGlyph* shared = mono->FindGlyphNoFallback(U'뷁');
+    const ImFontGlyph* own = font_for(13)->FindGlyphNoFallback(U'뷁');
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(shared->U0, own->U0);
+    EXPECT_EQ(shared->V1, own->V1);
+    EXPECT_EQ(shared->AdvanceX, own->AdvanceX);
+    EXPECT_EQ(shared->Y1 - shared->Y0, own->Y1 - own->Y0);
+    EXPECT_EQ(shared->Y0 - own->Y0, std::round(mono->Ascent) - std::round(font_for(13)->Ascent));
 
     fonts.note_app_text(app);
     EXPECT_FALSE(fonts.add_pending_glyphs());
@@ -124,7 +138,7 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
 // build makes: same box, advance and coverage.
 TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
     std::vector<unsigned char> coverage[2];
-    ImFontGlyph glyph[2];
+    ImFontGlyph glyph[2], mono[2];
     for (int added = 0; added < 2; ++added) {
         UiHarness ui;
         ui::FontLibrary fonts;
@@ -140,6 +154,12 @@ TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
         const ImFontGlyph* found = font_for(13)->FindGlyphNoFallback(U'뷁');
         ASSERT_NE(found, nullptr);
         glyph[added] = *found;
+        for (ImFont* font : ui.io().Fonts->Fonts)
+            if (is_mono(font)) {
+                const ImFontGlyph* shared = font->FindGlyphNoFallback(U'뷁');
+                ASSERT_NE(shared, nullptr) << added;
+                mono[added] = *shared;
+            }
         const int x0 = static_cast<int>(std::lround(found->U0 * texture.width));
         const int y0 = static_cast<int>(std::lround(found->V0 * texture.height));
         const int x1 = static_cast<int>(std::lround(found->U1 * texture.width));
@@ -169,6 +189,11 @@ TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
     EXPECT_EQ(glyph[0].Y1, glyph[1].Y1);
     EXPECT_EQ(glyph[0].AdvanceX, glyph[1].AdvanceX);
     EXPECT_EQ(coverage[0], coverage[1]);
+    // The monospace font's copy: the same whether shared at the build or later.
+    EXPECT_EQ(mono[0].X0, mono[1].X0);
+    EXPECT_EQ(mono[0].Y0, mono[1].Y0);
+    EXPECT_EQ(mono[0].AdvanceX, mono[1].AdvanceX);
+    EXPECT_EQ(mono[0].Y0 - glyph[0].Y0, mono[1].Y0 - glyph[1].Y0);
     EXPECT_GT(std::count_if(coverage[1].begin(), coverage[1].end(), [](unsigned char c) { return c > 128; }), 0);
 }
 
