@@ -266,19 +266,24 @@ void FontLibrary::attach_texture(AtlasTexture& texture) {
         texture.upload(0, 0, atlas->TexWidth, atlas->TexHeight, atlas->TexPixelsAlpha8);
     // Nothing asks for the pixels again: later glyphs go straight to the texture.
     atlas->ClearTexData();
-    for (const StagedBlock& block : staged_)
-        texture.upload(block.at.x, block.at.y, block.width, block.height, block.pixels.data());
-    staged_.clear();
-    staged_.shrink_to_fit();
+    if (!staging_.empty())
+        texture.upload(0, staging_top_, kAtlasWidth, static_cast<int>(staging_.size() / kAtlasWidth), staging_.data());
+    staging_.clear();
+    staging_.shrink_to_fit();
     atlas->SetTexID(texture.id());
 }
 
-void FontLibrary::place_pixels(PackedRect at, int width, int height, std::vector<unsigned char> pixels) {
+void FontLibrary::place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels) {
     if (width == 0 || height == 0) return;
-    if (texture_ != nullptr)
+    if (texture_ != nullptr) {
         texture_->upload(at.x, at.y, width, height, pixels.data());
-    else
-        staged_.push_back({at, width, height, std::move(pixels)});
+        return;
+    }
+    const std::size_t rows = static_cast<std::size_t>(at.y + height - staging_top_);
+    if (staging_.size() < rows * kAtlasWidth) staging_.resize(rows * kAtlasWidth, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&staging_[static_cast<std::size_t>(at.y - staging_top_ + y) * kAtlasWidth + at.x],
+                    pixels.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
 }
 
 namespace {
@@ -348,7 +353,7 @@ bool FontLibrary::add_glyph(const UserFont& target, char32_t c, ImWchar code) {
                  offset.y + static_cast<float>(glyph->height), static_cast<float>(at->x) * u_scale,
                  static_cast<float>(at->y) * v_scale, static_cast<float>(at->x + glyph->width) * u_scale,
                  static_cast<float>(at->y + glyph->height) * v_scale, advance);
-    place_pixels(*at, glyph->width, glyph->height, std::move(glyph->alpha));
+    place_pixels(*at, glyph->width, glyph->height, glyph->alpha);
     ++glyphs_added_;
     return true;
 }
@@ -556,7 +561,8 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
     rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
     packer_ = ShelfPacker(kAtlasWidth, atlas.TexHeight, texture_height_);
     texture_full_ = false;
-    staged_.clear();
+    staging_.clear();
+    staging_top_ = atlas.TexHeight;
     baked_ = wanted_;
     names_baked_ = names_;
     astral_baked_ = astral_.size();

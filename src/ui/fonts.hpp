@@ -114,12 +114,6 @@ private:
         // twice. Null where the body font is ImGui's default font.
         ImFont* shares_from = nullptr;
     };
-    // A rasterised glyph waiting for the texture (before one is attached).
-    struct StagedBlock {
-        PackedRect at;
-        int width = 0, height = 0;
-        std::vector<unsigned char> pixels;
-    };
     void build(ImGuiIO& io);
     void after_build(ImFontAtlas& atlas);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
@@ -132,7 +126,8 @@ private:
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
     void share_user_glyphs(const UserFont& target);
-    void place_pixels(PackedRect at, int width, int height, std::vector<unsigned char> pixels);
+    void place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels);
+    void bake_many(const UserFont& target, const std::vector<char32_t>& chars);
 
     std::optional<FontFile> korean_, mono_, symbols_, emoji_;
     FT_LibraryRec_* freetype_ = nullptr;
@@ -155,7 +150,10 @@ private:
     int texture_height_ = kAtlasHeight;
     bool texture_full_ = false;
     AtlasTexture* texture_ = nullptr;
-    std::vector<StagedBlock> staged_;
+    // Glyphs placed before a texture is attached: the rows from
+    // staging_top_ down, full texture width, uploaded with the atlas.
+    std::vector<unsigned char> staging_;
+    int staging_top_ = 0;
     long glyphs_added_ = 0;
     ContextLink link_;                                // found by display_text through the context
     int build_count_ = 0;
