@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -33,6 +34,10 @@ namespace {
 constexpr char32_t kAstralTop = text::kGlyphCodeTop;
 constexpr std::size_t kAstralMax = text::kGlyphCodeCount;
 constexpr char32_t kButtonEmoji[] = {U'📋', U'💾', U'📂'};
+
+// From this many user characters on (a big restored session), the body
+// font's are rasterised on every core after ImGui's build instead of in it.
+constexpr std::size_t kParallelBakeMin = 256;
 
 // Owner tag of the context hook through which text fields find the library.
 constexpr ImGuiID kHookOwner = 0x6B616C76;
@@ -425,6 +430,10 @@ void FontLibrary::build(ImGuiIO& io) {
     atlas->TexDesiredWidth = kAtlasWidth;
     atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 
+    std::size_t user_chars = 0;
+    for (std::size_t w = 0; w < wanted_.size(); ++w) user_chars += std::popcount(wanted_[w] & ~interface_[w]);
+    bake_after_build_ = korean_.has_value() && user_chars >= kParallelBakeMin;
+
     ImFontGlyphRangesBuilder interface_ranges;
     add_ranges(interface_ranges, interface_);
     interface_ranges_.clear();
@@ -460,7 +469,7 @@ void FontLibrary::build(ImGuiIO& io) {
     for (float size : kFontSizes) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
-        const Chars user = size == kBodyFontSize    ? Chars::User
+        const Chars user = size == kBodyFontSize    ? (bake_after_build_ ? Chars::Interface : Chars::User)
                            : size == kNameFontSize ? Chars::Names
                                                    : Chars::Interface;
         ImFont* font = nullptr;
@@ -577,7 +586,6 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
             if (korean_ && body != nullptr) {
                 target.faces = {mono_face_};
                 target.shares_from = body;
-                share_user_glyphs(target);
             } else {
                 target.faces = {mono_face_, korean_face_, symbols_face_};
             }
@@ -591,6 +599,89 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
         std::erase(target.faces, nullptr);
         user_fonts_.push_back(std::move(target));
     }
+    for (const UserFont& target : user_fonts_) {
+        if (target.font == body && bake_after_build_) {
+            std::vector<char32_t> chars;
+            for (std::size_t w = 0; w < wanted_.size(); ++w)
+                for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1)
+                    chars.push_back(static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            bake_many(target, chars);
+        }
+        if (target.shares_from != nullptr) share_user_glyphs(target);
+    }
+}
+
+// The body font's glyphs of a big restored session, rasterised on every
+// core (each thread with its own FreeType library and faces over the same
+// font bytes), then placed and added in order on this thread.
+void FontLibrary::bake_many(const UserFont& target, const std::vector<char32_t>& chars) {
+    struct Raster {
+        PendingGlyph glyph;
+        ImVec2 offset;
+        float advance = 0.0f;
+        bool found = false;
+    };
+    std::vector<Raster> out(chars.size());
+    std::vector<const FontFile*> files;
+    for (const auto* file : {&korean_, &symbols_})
+        if (*file) files.push_back(&**file);
+    const float size = target.font->FontSize;
+    const float ascent = std::round(target.font->Ascent);
+    auto work = [&](std::size_t begin, std::size_t end) {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return;
+        std::vector<FT_Face> faces;
+        for (const FontFile* file : files) {
+            FT_Face face = nullptr;
+            if (FT_New_Memory_Face(library, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), file->index,
+                                   &face) == 0)
+                faces.push_back(face);
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            for (FT_Face face : faces) {
+                const FT_UInt index = FT_Get_Char_Index(face, chars[i]);
+                if (index == 0) continue;
+                std::optional<PendingGlyph> glyph = rasterise_text(face, index, size);
+                if (glyph) {
+                    out[i].glyph = std::move(*glyph);
+                    out[i].advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
+                    out[i].offset = ImVec2(static_cast<float>(face->glyph->bitmap_left),
+                                           ascent - static_cast<float>(face->glyph->bitmap_top));
+                    out[i].found = true;
+                }
+                break;
+            }
+        }
+        for (FT_Face face : faces) FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t slice = (chars.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads && t * slice < chars.size(); ++t)
+        helpers.emplace_back(work, t * slice, std::min(chars.size(), (t + 1) * slice));
+    work(0, std::min(chars.size(), slice));
+    for (std::thread& helper : helpers) helper.join();
+
+    ImFont* font = target.font;
+    const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
+    const float v_scale = 1.0f / static_cast<float>(texture_height_);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const Raster& r = out[i];
+        if (!r.found) continue;
+        std::optional<PackedRect> at = packer_.place(r.glyph.width, r.glyph.height, font->ContainerAtlas->TexGlyphPadding);
+        if (!at) {
+            texture_full_ = true;
+            break;
+        }
+        append_glyph(font, static_cast<ImWchar>(chars[i]), r.offset.x, r.offset.y,
+                     r.offset.x + static_cast<float>(r.glyph.width), r.offset.y + static_cast<float>(r.glyph.height),
+                     static_cast<float>(at->x) * u_scale, static_cast<float>(at->y) * v_scale,
+                     static_cast<float>(at->x + r.glyph.width) * u_scale,
+                     static_cast<float>(at->y + r.glyph.height) * v_scale, r.advance);
+        place_pixels(*at, r.glyph.width, r.glyph.height, r.glyph.alpha);
+    }
+    font->BuildLookupTable();
 }
 
 std::string display_text(std::string_view utf8) {

@@ -149,6 +149,7 @@ private:
     ShelfPacker packer_;
     int texture_height_ = kAtlasHeight;
     bool texture_full_ = false;
+    bool bake_after_build_ = false;  // the body font's user characters: many, rasterised in parallel
     AtlasTexture* texture_ = nullptr;
     // Glyphs placed before a texture is attached: the rows from
     // staging_top_ down, full texture width, uploaded with the atlas.

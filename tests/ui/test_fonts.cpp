@@ -197,6 +197,64 @@ TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
     EXPECT_GT(std::count_if(coverage[1].begin(), coverage[1].end(), [](unsigned char c) { return c > 128; }), 0);
 }
 
+// A big restored session's syllables are rasterised in parallel at the
+// start; they come out exactly as when added one by one later (which
+// matches ImGui's own build, above), in the body and monospace fonts.
+TEST(GlyphCache, ABigSessionIsBakedLikeGlyphsAddedLater) {
+    std::string session;
+    for (char32_t c = 0xAC00; c < 0xAC00 + 2000; ++c) ui::text::append_utf8(session, c);
+    struct Seen {
+        ImFontGlyph body, mono;
+        std::vector<unsigned char> coverage;
+    };
+    std::vector<Seen> seen[2];
+    for (int later = 0; later < 2; ++later) {
+        UiHarness ui;
+        ui::FontLibrary fonts;
+        if (!later) fonts.note_text(session);
+        fonts.initialise(ui.io());
+        ASSERT_TRUE(fonts.has_korean_font());
+        FakeAtlasTexture texture;
+        fonts.attach_texture(texture);
+        if (later) {
+            fonts.note_text(session);
+            fonts.add_pending_glyphs(kNoBudget);
+        }
+        ImFont* mono = nullptr;
+        for (ImFont* font : ui.io().Fonts->Fonts)
+            if (is_mono(font)) mono = font;
+        ASSERT_NE(mono, nullptr);
+        for (char32_t c : {U'가', U'갉', U'깧', U'꼿'}) {
+            const ImFontGlyph* body = font_for(13)->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            const ImFontGlyph* shared = mono->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            ASSERT_NE(body, nullptr) << later;
+            ASSERT_NE(shared, nullptr) << later;
+            Seen one{*body, *shared, {}};
+            const int x0 = static_cast<int>(std::lround(body->U0 * texture.width));
+            const int y0 = static_cast<int>(std::lround(body->V0 * texture.height));
+            for (int y = 0; y < static_cast<int>(body->Y1 - body->Y0); ++y)
+                for (int x = 0; x < static_cast<int>(body->X1 - body->X0); ++x)
+                    one.coverage.push_back(texture.at(x0 + x, y0 + y));
+            seen[later].push_back(std::move(one));
+        }
+        ui.step();
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i) {
+        for (auto part : {&Seen::body, &Seen::mono}) {
+            const ImFontGlyph& a = seen[0][i].*part;
+            const ImFontGlyph& b = seen[1][i].*part;
+            EXPECT_EQ(a.X0, b.X0) << i;
+            EXPECT_EQ(a.Y0, b.Y0) << i;
+            EXPECT_EQ(a.X1, b.X1) << i;
+            EXPECT_EQ(a.Y1, b.Y1) << i;
+            EXPECT_EQ(a.AdvanceX, b.AdvanceX) << i;
+        }
+        EXPECT_EQ(seen[0][i].coverage, seen[1][i].coverage) << i;
+        EXPECT_FALSE(seen[0][i].coverage.empty());
+    }
+}
+
 // A paste of thousands of new syllables is spread over frames: each call
 // stops after its budget, and the rest follows.
 TEST(GlyphCache, BigPasteIsSpreadOverFrames) {
