@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/file_drop.hpp"
 #include "app/shortcuts.hpp"
 #include "app/toast.hpp"
 #include "ui/main_view/main_view.hpp"
@@ -79,6 +80,7 @@ bool update_frame(CombinatorApp& app) {
     run_shortcuts(app);
     const bool counting = count_down_status(app, io.DeltaTime);
     draw_central_area(app);
+    apply_file_drops(app);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);

@@ -14,6 +14,9 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "app/app_lifecycle.hpp"
+#include "app/desktop_session.hpp"
+#include "app/file_actions.hpp"
+#include "app/file_drop.hpp"
 #include "app/frame.hpp"
 #include "app/gl_atlas_texture.hpp"
 #include "app/key_batch.hpp"
@@ -84,8 +87,10 @@ void apply_event_modifiers(Uint16 mod) {
 }
 
 // Dispatches one event; false when it asks the program to close.
-bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime, MouseButtons& mouse) {
+bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime, MouseButtons& mouse,
+                  CombinatorApp& app) {
     if (ime.handle_event(event)) return true;
+    if (take_drop_event(app, event, window)) return true;
     ImGui_ImplSDL2_ProcessEvent(&event);
     mouse.handle(event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) apply_event_modifiers(event.key.keysym.mod);
@@ -115,7 +120,9 @@ void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& 
     SDL_GL_SwapWindow(window);
 }
 
-int run() {
+// `start_file`: a workspace file to open instead of the restored session
+// (the desktop passes the file the user opened the program with), or null.
+int run(const char* start_file) {
     const AppSettings start_settings = load_settings();
     IconPixels icon = build_window_icon();
     const std::string title(ui::text::kWindowTitle);
@@ -177,6 +184,9 @@ int run() {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     create_app(app, fonts, io, ImGui::GetStyle());
     fonts.attach_texture(atlas_texture);
+    DesktopSession desktop;
+    desktop.attach(app, io);
+    if (start_file != nullptr) load_workspace_file_from(app, start_file);
 
     int settle_frames = kSettleFrames;
     bool wants_more = false;
@@ -190,11 +200,11 @@ int run() {
             // The release held back from the previous batch.
             event = *batch.deferred;
             batch.deferred.reset();
-            running = handle_event(event, parts.window, ime, mouse);
+            running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0 && !wants_more) {
             if (SDL_WaitEventTimeout(&event, kIdleWaitMs) == 0) continue;
-            if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0) {
             // Counting down a toast or showing a run's progress, paced even
@@ -203,12 +213,12 @@ int run() {
             // Glyphs still to add go on at the frame rate.
             const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
             if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
-                if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse);
+                if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
-            if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         }
         if (!running) break;
@@ -226,4 +236,4 @@ int run() {
 
 }  // namespace
 
-int main(int, char**) { return run(); }
+int main(int argc, char** argv) { return run(argc > 1 ? argv[1] : nullptr); }

@@ -64,6 +64,7 @@ void draw_badge(std::size_t index, const ThemePalette& theme) {
 
 struct ColumnResult {
     bool remove_clicked = false;
+    ImVec2 area_min, area_max;  // the keyword area as seen (clipped to the view)
     std::size_t count = 0;  // keywords after this frame's edits
 };
 
@@ -120,6 +121,9 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     ImDrawList* draw = ImGui::GetWindowDrawList();
     paint_box(draw, area_min, area_max, colour(theme.input_bg), kAreaRadius);
     ImGui::Dummy({width, area_max.y - area_min.y});
+    const ImVec2 clip_min = draw->GetClipRectMin(), clip_max = draw->GetClipRectMax();
+    result.area_min = {std::max(area_min.x, clip_min.x), std::max(area_min.y, clip_min.y)};
+    result.area_max = {std::min(area_max.x, clip_max.x), std::min(area_max.y, clip_max.y)};
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
@@ -138,7 +142,7 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
 
 }  // namespace
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme) {
+void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops) {
     // Header row. A click on "+ 그룹 추가" adds the group before the columns
     // are laid out, so the new column is drawn in the same frame.
     ButtonLook add_look = outline_button_look(theme.accent);
@@ -170,6 +174,11 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme) {
             ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme);
             total += column.count;
             if (column.remove_clicked && !pending_removal) pending_removal = i;
+            for (FileDrop& drop : drops) {
+                if (drop.x >= column.area_min.x && drop.x < column.area_max.x && drop.y >= column.area_min.y &&
+                    drop.y < column.area_max.y)
+                    drop.target_group = i;
+            }
         }
         ImGui::EndGroup();
     }
