@@ -59,7 +59,9 @@ void draw_run_progress(CombinatorApp& app, const ThemePalette& theme) {
     ImGui::SameLine(0.0f, kGap);
     ImGui::SetCursorPosY(row_top + (row_height - cancel_size.y) * 0.5f);
     const bool clicked = secondary_button(text::kRunCancel, theme);
-    if (clicked || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) app.run_job->cancel();
+    // Escape in a text field only leaves the field.
+    const bool escape = !ImGui::IsAnyItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    if (clicked || escape) app.run_job->cancel();
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), row_top + row_height + ImGui::GetStyle().ItemSpacing.y));
 }
 
