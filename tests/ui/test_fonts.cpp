@@ -139,6 +139,7 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
 // A syllable added after the build looks exactly like the one ImGui's own
 // build makes: same box, advance and coverage.
 TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
+    if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
     std::vector<unsigned char> coverage[2];
     ImFontGlyph glyph[2], mono[2];
     for (int added = 0; added < 2; ++added) {
@@ -203,6 +204,7 @@ TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
 // start; they come out exactly as when added one by one later (which
 // matches ImGui's own build, above), in the body and monospace fonts.
 TEST(GlyphCache, ABigSessionIsBakedLikeGlyphsAddedLater) {
+    if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
     std::string session;
     for (char32_t c = 0xAC00; c < 0xAC00 + 2000; ++c) ui::text::append_utf8(session, c);
     struct Seen {
@@ -260,6 +262,7 @@ TEST(GlyphCache, ABigSessionIsBakedLikeGlyphsAddedLater) {
 // A paste of thousands of new syllables is spread over frames: each call
 // stops after its budget, and the rest follows.
 TEST(GlyphCache, BigPasteIsSpreadOverFrames) {
+    if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
     UiHarness ui;
     ui::FontLibrary fonts;
     fonts.initialise(ui.io());

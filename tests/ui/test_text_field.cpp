@@ -283,6 +283,7 @@ TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
 // emoji (U+F8FE is 📋's glyph, U+F8FD 💾's) are never drawn as those emoji,
 // in a field or in a label, and their bytes are kept.
 TEST(FieldGlyphs, UsersPrivateUseCharactersAreNotTheButtonEmoji) {
+    if (test::windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
     UiHarness ui;
     ui::FontLibrary fonts;
     fonts.initialise(ui.io());
