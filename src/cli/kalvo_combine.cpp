@@ -14,6 +14,7 @@
 
 #include "app/persistence/session.hpp"
 #include "app/version.hpp"
+#include "cli/terminal_progress.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     combine.max_chars = options->max_chars;
 
     kalvo::ResultList results;
-    double elapsed_ms = kalvo::run_combination(state->groups, state->patterns, combine, results);
+    double elapsed_ms = kalvo::cli::run_with_progress(state->groups, state->patterns, combine, results);
 
     if (options->output) {
         kalvo::AtomicFileWriter file(*options->output);
