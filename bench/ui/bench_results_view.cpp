@@ -164,6 +164,59 @@ void update_frame(benchmark::State& state, kalvo::CombinatorApp& app, bool focus
     state.counters["results"] = static_cast<double>(app.results.size());
 }
 
+// A pasted list of 550,000 lines (about 5 MB, two Hangul syllables and two
+// digits a line) in the first group's keyword area.
+std::string pasted_list() {
+    std::string text;
+    for (int i = 0; i < 550'000; ++i) {
+        for (int s : {(i * 7) % 11172, (i * 13 + 5) % 11172}) {
+            const int c = 0xAC00 + s;
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        text += static_cast<char>('0' + i % 10);
+        text += static_cast<char>('0' + (i / 10) % 10);
+        if (i + 1 < 550'000) text += '\n';
+    }
+    return text;
+}
+
+// The whole frame with that list, the area idle or with the text cursor in
+// it (clicked near its top-left corner).
+void keyword_area_frame(benchmark::State& state, bool focused) {
+    Headless imgui(ImVec2(1280.0f, 900.0f));
+    kalvo::CombinatorApp app;
+    app.workspace.groups = {{"그룹 1", pasted_list()}, {"그룹 2", "x\ny"}, {"그룹 3", ""}};
+    app.workspace.patterns = {{0, 1}};
+    auto draw = [&] { kalvo::update_frame(app); };
+    ImGuiIO& io = ImGui::GetIO();
+    kalvo::ui::WidgetLog log;
+    io.UserData = &log;
+    imgui.frame(draw);
+    const kalvo::ui::LoggedWidget* area = log.find("##keywords0");
+    if (area == nullptr) {
+        io.UserData = nullptr;
+        state.SkipWithError("no keyword area");
+        return;
+    }
+    io.MousePos = focused ? ImVec2(area->min.x + 20.0f, area->min.y + 10.0f) : ImVec2(5.0f, 5.0f);
+    io.UserData = nullptr;
+    imgui.frame(draw);
+    if (focused) {
+        io.MouseDown[0] = true;
+        imgui.frame(draw);
+        io.MouseDown[0] = false;
+        imgui.frame(draw);
+        if (!ImGui::IsAnyItemActive()) {
+            state.SkipWithError("the keyword area did not take the text cursor");
+            return;
+        }
+    }
+    for (auto _ : state) imgui.frame(draw);
+    state.counters["bytes"] = static_cast<double>(app.workspace.groups[0].text.size());
+}
+
 double thread_cpu_ms() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -243,6 +296,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("UpdateFrame/focused_select_all", [&](benchmark::State& s) { update_frame(s, a, true); })
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("KeywordArea550k/idle", [](benchmark::State& s) { keyword_area_frame(s, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KeywordArea550k/focused", [](benchmark::State& s) { keyword_area_frame(s, true); })
+        ->Unit(benchmark::kMillisecond);
     // The saved folder goes to a settings file: keep it out of the user's.
     const std::filesystem::path config = std::filesystem::temp_directory_path() / "kalvo-bench-config";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);

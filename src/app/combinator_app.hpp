@@ -11,6 +11,7 @@
 
 #include "app/persistence/settings.hpp"
 #include "core/combinator/background_run.hpp"
+#include "core/combinator/group_text_counts.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
 #include "core/export/background_export.hpp"
@@ -51,6 +52,7 @@ struct CombinatorApp {
     // groups, patterns and the CombineOptions fields (separator .. max_chars)
     Workspace workspace;
     bool custom_separator_mode = false;   // options panel: custom separator field shown
+    GroupTextCounts group_counts;         // the editor's counts, kept between frames
 
     ResultList results;                   // last run, final order
     double elapsed_ms = 0.0;              // duration of the last run; 0 before any
