@@ -61,8 +61,10 @@ if start_kalvo "$HOME2"; then
         xclip -selection clipboard
     xdotool mousemove --window "$WINDOW" "$G0X" "$G0Y" click 1
     sleep 0.3
-    xdotool key ctrl+v
-    sleep 0.05
+    # The paste is in once the summary counts its keywords; the click comes
+    # right after, while the new glyphs are still being added.
+    pasted=$("$CHANGE_WAIT" "$WINDOW" $((SUMX - 60)) $((SUMY - 7)) 120 14 5000 xdotool key ctrl+v)
+    echo "paste of 500 new syllables shown in $pasted ms"
     ms=$(click_response_ms "$ADDX" "$ADDY" $((SUMX - 60)) $((SUMY - 7)) 120 14)
     echo "click after pasting 500 new syllables answered in $ms ms"
     [ "$ms" -lt 1000 ] && ok "the window answered the click after the paste" ||

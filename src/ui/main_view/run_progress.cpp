@@ -69,7 +69,9 @@ void draw_run_progress(CombinatorApp& app, const ThemePalette& theme) {
     if (!app.run_job || app.run_job->state() != BackgroundRun::State::Running) return;
     const BackgroundRun::Progress progress = app.run_job->progress();
     const bool clicked = draw_progress_row(progress_text(progress), fraction_of(progress), theme, text::kRunCancel);
-    if (clicked || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) app.run_job->cancel();
+    // Escape in a text field only leaves the field.
+    const bool escape = !ImGui::IsAnyItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    if (clicked || escape) app.run_job->cancel();
 }
 
 std::string export_progress_text(ExportTask task, const BackgroundExport::Progress& p) {
