@@ -1,18 +1,30 @@
 // Cost of one frame with ten million results: the results box alone and the
 // whole frame update, with the view idle and with it focused, hovered and
-// holding a select-all. Headless ImGui (default font, no renderer): the
-// figures are the CPU side of a frame.
+// holding a select-all; and the frames while the ten million are copied
+// (handed to a program, as to the clipboard's) or saved as a TXT file.
+// Headless ImGui (default font, no renderer): the figures are the CPU side
+// of a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 
 #include <imgui.h>
 
 #include "app/combinator_app.hpp"
+#include "app/file_actions.hpp"
 #include "app/frame.hpp"
+#include "platform/clipboard.hpp"
 #include "core/combinator/engine.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/widget_log.hpp"
@@ -152,6 +164,122 @@ void update_frame(benchmark::State& state, kalvo::CombinatorApp& app, bool focus
     state.counters["results"] = static_cast<double>(app.results.size());
 }
 
+// A pasted list of 550,000 lines (about 5 MB, two Hangul syllables and two
+// digits a line) in the first group's keyword area.
+std::string pasted_list() {
+    std::string text;
+    for (int i = 0; i < 550'000; ++i) {
+        for (int s : {(i * 7) % 11172, (i * 13 + 5) % 11172}) {
+            const int c = 0xAC00 + s;
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        text += static_cast<char>('0' + i % 10);
+        text += static_cast<char>('0' + (i / 10) % 10);
+        if (i + 1 < 550'000) text += '\n';
+    }
+    return text;
+}
+
+// The whole frame with that list, the area idle or with the text cursor in
+// it (clicked near its top-left corner).
+void keyword_area_frame(benchmark::State& state, bool focused) {
+    Headless imgui(ImVec2(1280.0f, 900.0f));
+    kalvo::CombinatorApp app;
+    app.workspace.groups = {{"그룹 1", pasted_list()}, {"그룹 2", "x\ny"}, {"그룹 3", ""}};
+    app.workspace.patterns = {{0, 1}};
+    auto draw = [&] { kalvo::update_frame(app); };
+    ImGuiIO& io = ImGui::GetIO();
+    kalvo::ui::WidgetLog log;
+    io.UserData = &log;
+    imgui.frame(draw);
+    const kalvo::ui::LoggedWidget* area = log.find("##keywords0");
+    if (area == nullptr) {
+        io.UserData = nullptr;
+        state.SkipWithError("no keyword area");
+        return;
+    }
+    io.MousePos = focused ? ImVec2(area->min.x + 20.0f, area->min.y + 10.0f) : ImVec2(5.0f, 5.0f);
+    io.UserData = nullptr;
+    imgui.frame(draw);
+    if (focused) {
+        io.MouseDown[0] = true;
+        imgui.frame(draw);
+        io.MouseDown[0] = false;
+        imgui.frame(draw);
+        if (!ImGui::IsAnyItemActive()) {
+            state.SkipWithError("the keyword area did not take the text cursor");
+            return;
+        }
+    }
+    for (auto _ : state) imgui.frame(draw);
+    state.counters["bytes"] = static_cast<double>(app.workspace.groups[0].text.size());
+}
+
+double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+enum class Export : std::uint8_t { Copy, Save };
+
+// Frames of the whole window, one every 16 ms, starting a copy or save of
+// every result whenever none is working. Counters, in ms of the window
+// thread's CPU: the frame that starts the export (it waits up to 8 ms for
+// it, asleep) and the largest and mean of the frames while it works. With
+// `in_frame` the whole export is made in the frame that asks for it, as
+// before it had a worker. The copy goes through the clipboard code to a
+// program that reads its input and discards it (dd), as xclip would.
+void export_frames(benchmark::State& state, kalvo::CombinatorApp& app, Export what, bool in_frame) {
+    Headless imgui(ImVec2(1280.0f, 1600.0f));
+    kalvo::PosixProcessRunner runner;
+    kalvo::ToolClipboard sink(runner, {{{"dd", "of=/dev/null", "bs=1M", "status=none"}, {"true"}}}, nullptr);
+    app.desktop.clipboard = &sink;
+    app.desktop.worker_clipboard = &sink;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kalvo-bench-export.txt";
+    kalvo::ExportTiming timing;
+    if (in_frame) timing.in_frame_bytes = SIZE_MAX;
+    double start_cpu = 0.0, start_wall = 0.0, work_max = 0.0, work_sum = 0.0;
+    std::int64_t work_frames = 0, exports = 0;
+    for (auto _ : state) {
+        const bool start = !kalvo::results_in_use(app);
+        const auto wall0 = std::chrono::steady_clock::now();
+        const double cpu0 = thread_cpu_ms();
+        imgui.frame([&] {
+            kalvo::update_frame(app);
+            if (!start) return;
+            if (what == Export::Copy)
+                kalvo::copy_results(app, timing);
+            else
+                kalvo::save_results_to(app, file, timing);
+        });
+        const double cpu = thread_cpu_ms() - cpu0;
+        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+        if (start) {
+            ++exports;
+            start_cpu = std::max(start_cpu, cpu);
+            start_wall = std::max(start_wall, wall);
+        } else {
+            ++work_frames;
+            work_max = std::max(work_max, cpu);
+            work_sum += cpu;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    kalvo::collect_export(app, std::chrono::minutes(1));
+    if (app.status_is_error) state.SkipWithError(app.status_message.value_or("export failed").c_str());
+    std::filesystem::remove(file);
+    app.desktop = {};
+    state.counters["exports"] = static_cast<double>(exports);
+    state.counters["start_frame_cpu_ms"] = start_cpu;
+    state.counters["start_frame_wall_ms"] = start_wall;
+    state.counters["frames_while_working"] = static_cast<double>(work_frames);
+    state.counters["max_frame_cpu_ms"] = work_max;
+    state.counters["mean_frame_cpu_ms"] = work_frames > 0 ? work_sum / static_cast<double>(work_frames) : 0.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +296,21 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("UpdateFrame/focused_select_all", [&](benchmark::State& s) { update_frame(s, a, true); })
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("KeywordArea550k/idle", [](benchmark::State& s) { keyword_area_frame(s, false); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("KeywordArea550k/focused", [](benchmark::State& s) { keyword_area_frame(s, true); })
+        ->Unit(benchmark::kMillisecond);
+    // The saved folder goes to a settings file: keep it out of the user's.
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "kalvo-bench-config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    for (const auto& [name, what, in_frame] : {std::tuple{"ExportFrames/copy_worker", Export::Copy, false},
+                                               std::tuple{"ExportFrames/save_worker", Export::Save, false},
+                                               std::tuple{"ExportFrames/copy_in_frame", Export::Copy, true},
+                                               std::tuple{"ExportFrames/save_in_frame", Export::Save, true}}) {
+        benchmark::RegisterBenchmark(name, [&a, what, in_frame](benchmark::State& s) {
+            export_frames(s, a, what, in_frame);
+        })->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -12,7 +12,7 @@ namespace kalvo {
 
 enum class ActionId : std::uint8_t {
     Run,            // set run_requested (the run row starts it)
-    SaveResults,    // export_results, only when results is not empty
+    SaveResults,    // save_results, only when results is not empty
     SaveWorkspace,  // save_workspace_file
     LoadWorkspace,  // load_workspace_file
     NewWork,        // reset_workspace with the settings' defaults

@@ -11,8 +11,10 @@
 
 #include "app/persistence/settings.hpp"
 #include "core/combinator/background_run.hpp"
+#include "core/combinator/group_text_counts.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
+#include "core/export/background_export.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace kalvo {
@@ -26,7 +28,13 @@ class Clipboard;
 struct DesktopServices {
     FileDialogs* dialogs = nullptr;
     Clipboard* clipboard = nullptr;
+    // The same clipboard for a worker thread: it never touches the window.
+    // Null where there is none; big copies then stay on the window's thread.
+    Clipboard* worker_clipboard = nullptr;
 };
+
+// What the background export is doing with the shown results.
+enum class ExportTask : std::uint8_t { Copy, SaveFile };
 
 // A file dropped onto the window, waiting for the next frame: the point is
 // in window points; the group card marks the group whose keyword area lies
@@ -44,6 +52,7 @@ struct CombinatorApp {
     // groups, patterns and the CombineOptions fields (separator .. max_chars)
     Workspace workspace;
     bool custom_separator_mode = false;   // options panel: custom separator field shown
+    GroupTextCounts group_counts;         // the editor's counts, kept between frames
 
     ResultList results;                   // last run, final order
     double elapsed_ms = 0.0;              // duration of the last run; 0 before any
@@ -57,6 +66,10 @@ struct CombinatorApp {
     // The run working on a snapshot of the workspace; `results` keeps the
     // previous list until it has finished. Made at the first run.
     std::unique_ptr<BackgroundRun> run_job;
+    // A copy or result file too big for one frame, reading `results`
+    // meanwhile (declared after it, so it ends first). Made at first use.
+    std::unique_ptr<BackgroundExport> export_job;
+    ExportTask export_task = ExportTask::Copy;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame
@@ -65,6 +78,10 @@ struct CombinatorApp {
     bool status_is_error = false;
     double status_time_left = 0.0;        // seconds
 };
+
+// True while a worker reads the shown results: they may not change (a
+// finished run keeps its list waiting, a reset is ignored).
+inline bool results_in_use(const CombinatorApp& app) { return app.export_job && app.export_job->busy(); }
 
 // The one way to show a status toast: 2.5 seconds.
 inline void post_status(CombinatorApp& app, std::string text, bool is_error) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/file_actions.hpp"
 #include "core/text_template.hpp"
 #include "ui/ui_text.hpp"
 
@@ -15,11 +16,20 @@ namespace {
 // SDL 2.26 sends a clipboard text in one X request and reads only one
 // transfer; above about a megabyte it fails one way or the other.
 constexpr std::size_t kSdlClipboardLimit = 1u << 20;
+static_assert(ExportTiming{}.in_frame_bytes >= kSdlClipboardLimit,
+              "a copy the toolkit's clipboard could take is made on the window's thread");
 
 std::string_view env(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
+
+#ifndef _WIN32
+// The clipboard program a failing copy names.
+std::string sdl_clipboard_tool(const std::vector<ClipboardTool>& tools) {
+    return tools.empty() ? std::string("xclip") : tools.front().copy.front();
+}
+#endif
 
 }  // namespace
 
@@ -58,11 +68,18 @@ struct DesktopSession::Parts {
     ProgramDialog kdialog{runner, kdialog_arguments, kdialog_outcome, pump_window_events_without_drawing};
     DialogChain dialogs{{&portal, &zenity, &kdialog}, "zenity"};
     std::vector<ClipboardTool> tools = clipboard_tools_for(env("WAYLAND_DISPLAY"), env("DISPLAY"));
-    SdlClipboard sdl_clipboard{kSdlClipboardLimit, tools.empty() ? std::string("xclip") : tools.front().copy.front()};
+    SdlClipboard sdl_clipboard{kSdlClipboardLimit, sdl_clipboard_tool(tools)};
     ToolClipboard clipboard{runner, tools, &sdl_clipboard, pump_window_events_without_drawing};
+    // For copies on a worker thread: the same programs, no window events
+    // pumped, and no toolkit clipboard (its calls belong to the window's
+    // thread). Such copies are all above the toolkit's limit anyway, so
+    // without a program this fallback only names the one to install.
+    SdlClipboard too_large{0, sdl_clipboard_tool(tools)};
+    ToolClipboard worker_clipboard{runner, tools, &too_large};
 #else
     WindowsFileDialog dialogs;
-    WindowsClipboard clipboard;
+    WindowsClipboard clipboard;  // no window of its own: any thread may use it
+    WindowsClipboard& worker_clipboard = clipboard;
 #endif
 
     static void set_text(void* user, const char* text) {
@@ -86,6 +103,7 @@ void DesktopSession::attach(CombinatorApp& app, ImGuiIO& io) {
     parts_->app = &app;
     app.desktop.dialogs = &parts_->dialogs;
     app.desktop.clipboard = &parts_->clipboard;
+    app.desktop.worker_clipboard = &parts_->worker_clipboard;
     io.ClipboardUserData = parts_.get();
     io.SetClipboardTextFn = &Parts::set_text;
     io.GetClipboardTextFn = &Parts::get_text;

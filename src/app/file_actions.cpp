@@ -1,6 +1,7 @@
 // Copy, result files and workspace files, with their toasts.
 #include "app/file_actions.hpp"
 
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -53,22 +54,54 @@ bool chosen(CombinatorApp& app, const DialogOutcome& outcome, std::string_view f
     return false;
 }
 
-}  // namespace
-
-void copy_results(CombinatorApp& app) {
-    if (app.results.empty()) return;
-    std::string failure;
+// Joins the list and hands it to `clipboard`: empty on success, else why not.
+std::string copy_to(Clipboard* clipboard, const ResultList& results, LineEnding ending,
+                    std::atomic<std::uint64_t>* progress) {
     try {
-        const std::string joined = clipboard_text(app.results, app.settings.line_ending);
-        failure = app.desktop.clipboard != nullptr ? app.desktop.clipboard->set_text(joined)
-                                                   : std::string(text::kNoClipboard);
+        const std::string joined = clipboard_text(results, ending, progress);
+        return clipboard != nullptr ? clipboard->set_text(joined) : std::string(text::kNoClipboard);
     } catch (const std::bad_alloc&) {
-        failure = text::kOutOfMemory;
+        return std::string(text::kOutOfMemory);
     }
-    if (failure.empty())
+}
+
+ExportOutcome copy_outcome(std::string failure) {
+    if (failure.empty()) return {ExportOutcome::Kind::Saved, {}};
+    return {ExportOutcome::Kind::Failed, std::move(failure)};
+}
+
+void post_copy_outcome(CombinatorApp& app, const ExportOutcome& outcome) {
+    if (outcome.kind == ExportOutcome::Kind::Saved)
         post_status(app, std::string(text::kCopied), false);
     else
-        post_status(app, fill_template(text::kCopyFailed, {failure}), true);
+        post_status(app, fill_template(text::kCopyFailed, {outcome.text}), true);
+}
+
+// Starts `work` on the export worker and gives it up to `wait` to end
+// within this frame.
+void start_export(CombinatorApp& app, ExportTask task, std::uint64_t total_bytes, std::chrono::milliseconds wait,
+                  BackgroundExport::Work work) {
+    if (!app.export_job) app.export_job = std::make_unique<BackgroundExport>();
+    app.export_task = task;
+    if (app.export_job->start(total_bytes, std::move(work))) collect_export(app, wait);
+}
+
+}  // namespace
+
+void copy_results(CombinatorApp& app, const ExportTiming& timing) {
+    if (app.results.empty() || results_in_use(app)) return;
+    const LineEnding ending = app.settings.line_ending;
+    const std::uint64_t size = result_file_size(app.results, ExportFormat::TXT, ending);
+    Clipboard* worker_clipboard = app.desktop.worker_clipboard;
+    if (size <= timing.in_frame_bytes || worker_clipboard == nullptr) {
+        post_copy_outcome(app, copy_outcome(copy_to(app.desktop.clipboard, app.results, ending, nullptr)));
+        return;
+    }
+    const ResultList& results = app.results;  // unchanged until the outcome is collected
+    start_export(app, ExportTask::Copy, size, timing.wait,
+                 [&results, ending, worker_clipboard](std::atomic<std::uint64_t>& done) {
+                     return copy_outcome(copy_to(worker_clipboard, results, ending, &done));
+                 });
 }
 
 FileDialogRequest results_dialog_request(ExportFormat format, const std::optional<std::string>& last_save_dir) {
@@ -80,19 +113,6 @@ FileDialogRequest results_dialog_request(ExportFormat format, const std::optiona
     request.proposed_name = fill_template(text::kResultsProposedName, {extension_of(format)});
     if (last_save_dir && !last_save_dir->empty()) request.start_folder = *last_save_dir;
     return request;
-}
-
-ExportOutcome export_results(const ResultList& results, ExportFormat format, LineEnding ending,
-                             const std::optional<std::string>& last_save_dir, FileDialogs* dialogs) {
-    const DialogOutcome outcome = ask(dialogs, results_dialog_request(format, last_save_dir));
-    switch (outcome.kind) {
-    case DialogOutcome::Kind::Chosen: return write_result_file(outcome.path, results, format, ending);
-    case DialogOutcome::Kind::Cancelled: return {ExportOutcome::Kind::Cancelled, {}};
-    case DialogOutcome::Kind::Unavailable: return {ExportOutcome::Kind::Failed, missing_dialog_message(outcome)};
-    case DialogOutcome::Kind::Failed:
-        return {ExportOutcome::Kind::Failed, fill_template(text::kSaveFailed, {outcome.message})};
-    }
-    return {ExportOutcome::Kind::Cancelled, {}};
 }
 
 void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome) {
@@ -107,17 +127,52 @@ void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome) {
     }
 }
 
-void save_results(CombinatorApp& app) {
-    if (app.results.empty()) return;
-    handle_export_outcome(app, export_results(app.results, app.settings.default_export_format,
-                                              app.settings.line_ending, app.settings.last_save_dir,
-                                              app.desktop.dialogs));
+void save_results(CombinatorApp& app, const ExportTiming& timing) {
+    if (app.results.empty() || results_in_use(app)) return;
+    const DialogOutcome outcome =
+        ask(app.desktop.dialogs, results_dialog_request(app.settings.default_export_format, app.settings.last_save_dir));
+    switch (outcome.kind) {
+    case DialogOutcome::Kind::Chosen: save_results_to(app, outcome.path, timing); break;
+    case DialogOutcome::Kind::Cancelled: break;
+    case DialogOutcome::Kind::Unavailable: post_status(app, missing_dialog_message(outcome), true); break;
+    case DialogOutcome::Kind::Failed:
+        post_status(app, fill_template(text::kSaveFailed, {outcome.message}), true);
+        break;
+    }
 }
 
-void save_results_to(CombinatorApp& app, const std::filesystem::path& path) {
-    if (app.results.empty()) return;
-    handle_export_outcome(
-        app, write_result_file(path, app.results, app.settings.default_export_format, app.settings.line_ending));
+void save_results_to(CombinatorApp& app, const std::filesystem::path& path, const ExportTiming& timing) {
+    if (app.results.empty() || results_in_use(app)) return;
+    const ExportFormat format = app.settings.default_export_format;
+    const LineEnding ending = app.settings.line_ending;
+    // The plain-text size, known without walking the list; a CSV file is a
+    // header and a line ending per entry more (and quotes, rarely).
+    std::uint64_t size = result_file_size(app.results, ExportFormat::TXT, ending);
+    if (format == ExportFormat::CSV) size += 8 + line_ending_text(ending).size();
+    if (size <= timing.in_frame_bytes) {
+        handle_export_outcome(app, write_result_file(path, app.results, format, ending));
+        return;
+    }
+    const ResultList& results = app.results;  // unchanged until the outcome is collected
+    start_export(app, ExportTask::SaveFile, size, timing.wait,
+                 [path, &results, format, ending](std::atomic<std::uint64_t>& done) {
+                     try {
+                         return write_result_file(path, results, format, ending, &done);
+                     } catch (const std::bad_alloc&) {
+                         return ExportOutcome{ExportOutcome::Kind::Failed,
+                                              fill_template(text::kSaveFailed, {text::kOutOfMemory})};
+                     }
+                 });
+}
+
+bool collect_export(CombinatorApp& app, std::chrono::milliseconds wait) {
+    if (!app.export_job || app.export_job->wait_for(wait) != BackgroundExport::State::Finished) return false;
+    const ExportOutcome outcome = app.export_job->take();
+    if (app.export_task == ExportTask::Copy)
+        post_copy_outcome(app, outcome);
+    else
+        handle_export_outcome(app, outcome);
+    return true;
 }
 
 void save_workspace_file(CombinatorApp& app) {

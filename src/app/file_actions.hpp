@@ -5,6 +5,8 @@
 // Every outcome the user should know of becomes a status toast.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,27 +17,38 @@
 
 namespace kalvo {
 
+// When a copy or result file is made within the frame that asked for it:
+// texts up to `in_frame_bytes` are made right there (as fast as starting a
+// worker); bigger ones on a worker thread, which the frame waits for up to
+// `wait` so a list a little too big still shows its toast in that frame.
+struct ExportTiming {
+    std::size_t in_frame_bytes = std::size_t{1} << 20;
+    std::chrono::milliseconds wait{8};
+};
+
 // Joins the results with the configured line ending and puts them on the
-// clipboard; posts the success or failure toast. Nothing with no results.
-void copy_results(CombinatorApp& app);
+// clipboard; posts the success or failure toast. Nothing with no results,
+// nor while another copy or file write works.
+void copy_results(CombinatorApp& app, const ExportTiming& timing = {});
 
 // The save dialog for results: title, one filter and the proposed name of
 // the format, starting in `last_save_dir` when set.
 FileDialogRequest results_dialog_request(ExportFormat format, const std::optional<std::string>& last_save_dir);
 
-// Asks for a path and writes the result file. A dialog that does not exist
-// or breaks gives Failed with the message to show.
-ExportOutcome export_results(const ResultList& results, ExportFormat format, LineEnding ending,
-                             const std::optional<std::string>& last_save_dir, FileDialogs* dialogs);
-
 // Saved: last_save_dir stored, settings written at once, success toast.
 // Failed: error toast. Cancelled: nothing.
 void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome);
 
-// export_results with the app's settings and handle_export_outcome;
-// nothing at all with no results.
-void save_results(CombinatorApp& app);
-void save_results_to(CombinatorApp& app, const std::filesystem::path& path);
+// The save dialog, then the file written with the app's settings and
+// handle_export_outcome; nothing at all with no results, nor while another
+// copy or file write works.
+void save_results(CombinatorApp& app, const ExportTiming& timing = {});
+void save_results_to(CombinatorApp& app, const std::filesystem::path& path, const ExportTiming& timing = {});
+
+// Between frames: the outcome of a copy or file write that has ended on
+// its worker (waiting up to `wait`), with its toast and, for a saved file,
+// the folder stored. True when one ended.
+bool collect_export(CombinatorApp& app, std::chrono::milliseconds wait = std::chrono::milliseconds{0});
 
 void save_workspace_file(CombinatorApp& app);
 void save_workspace_file_to(CombinatorApp& app, const std::filesystem::path& path);

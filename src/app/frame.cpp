@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/file_actions.hpp"
 #include "app/file_drop.hpp"
 #include "app/shortcuts.hpp"
 #include "app/toast.hpp"
@@ -77,6 +78,7 @@ std::array<ImVec2, 6> resize_grip_dots(ImVec2 display) {
 bool update_frame(CombinatorApp& app) {
     ImGuiIO& io = ImGui::GetIO();
     reapply_theme_if_dirty(app);
+    collect_export(app);
     run_shortcuts(app);
     const bool counting = count_down_status(app, io.DeltaTime);
     draw_central_area(app);
@@ -85,8 +87,9 @@ bool update_frame(CombinatorApp& app) {
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);
     if (app.status_message) draw_toast(app, corner);
-    // A run working in the background: its progress is drawn every frame.
-    return counting || (app.run_job && app.run_job->busy());
+    // A run, copy or file write working in the background: its progress is
+    // drawn every frame.
+    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app);
 }
 
 }  // namespace kalvo

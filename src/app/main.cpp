@@ -229,6 +229,8 @@ int run(const char* start_file) {
         --settle_frames;
     }
 
+    // A copy or file write still working ends before the clipboard it uses goes.
+    app.export_job.reset();
     run_exit_hook(app);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

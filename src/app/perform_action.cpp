@@ -36,6 +36,7 @@ void perform_action(CombinatorApp& app, ActionId action) {
         forget_held_keys();
         break;
     case ActionId::NewWork:
+        if (results_in_use(app)) break;  // the shown results are being copied or written
         reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
                         app.settings.default_group_count, app.settings.default_separator);
         break;

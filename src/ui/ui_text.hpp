@@ -93,6 +93,9 @@ inline constexpr std::string_view kCopyButton = "📋 클립보드 복사";
 inline constexpr std::string_view kSaveButton = "💾 파일 저장";
 inline constexpr std::string_view kSaveWorkspaceButton = "📂 작업 저장";
 inline constexpr std::string_view kLoadWorkspaceButton = "📂 작업 불러오기";
+// A copy or result file that takes longer than a frame: percent, seconds.
+inline constexpr std::string_view kCopyProgress = "클립보드 복사 중 ({}%) · {}초";
+inline constexpr std::string_view kSaveProgress = "파일 저장 중 ({}%) · {}초";
 
 // Status toasts
 inline constexpr std::string_view kCopied = "클립보드에 복사되었습니다!";
@@ -212,6 +215,7 @@ inline constexpr std::array kFixedUiTexts = {
     kRunButton, kRunHint, kResetButton, kRunProgress, kRunCancel, kRunCancelled,
     kResultsHeading, kFilterLabel, kIncludeHint, kExcludeLabel, kExcludeHint, kResultsPlaceholder,
     kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
+    kCopyProgress, kSaveProgress,
     kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
     kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kDropUnsupported,
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,

@@ -58,6 +58,7 @@ struct DesktopFixture {
     DesktopFixture() {
         app.desktop.dialogs = &dialogs;
         app.desktop.clipboard = &clipboard;
+        app.desktop.worker_clipboard = &clipboard;
         app.workspace.groups = {{"그룹 1", "a\nb"}, {"그룹 2", "x\ny"}};
         app.workspace.patterns = {{0, 1}};
         app.workspace.options.separator = " ";

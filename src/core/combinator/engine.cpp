@@ -104,13 +104,14 @@ void for_each_keyword(std::string_view text, Visit&& visit) {
     }
 }
 
-// The pattern editor counts every frame: no list is built for that.
+}  // namespace
+
+// The editor counts every frame: no list is built for that.
 std::size_t count_keywords(std::string_view text) {
     std::size_t n = 0;
     for_each_keyword(text, [&](std::string_view) { ++n; });
     return n;
 }
-}  // namespace
 
 std::vector<std::string_view> parse_keywords(std::string_view text) {
     std::vector<std::string_view> keywords;

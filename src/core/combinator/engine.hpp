@@ -16,6 +16,8 @@ namespace kalvo {
 // Splits at line feeds, trims Unicode White_Space from both ends of each
 // line, drops empty lines.
 std::vector<std::string_view> parse_keywords(std::string_view text);
+// parse_keywords(text).size(), without building the list.
+std::size_t count_keywords(std::string_view text);
 
 // A run's progress and its stop request, shared with another thread. The
 // run publishes its count and looks at the request once every

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kCsvHeader = "keyword\n";  // always a bare line feed
 constexpr std::string_view kSaveFailedTemplate = "파일 저장 실패: {}";
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kEntriesPerReport = 4096;
 
 bool needs_quotes(std::string_view entry) { return entry.find_first_of(",\"\n") != std::string_view::npos; }
 
@@ -44,24 +45,32 @@ void append_csv_field(Out& out, std::string_view entry) {
 }
 
 // Writes the content of the format through `out.append(string_view)`.
-// Returns false as soon as `out` reports a failure.
+// Returns false as soon as `out` reports a failure. `progress` (may be
+// null) follows `out.written()` every few thousand entries.
 template <typename Out>
-bool emit(const ResultList& results, ExportFormat format, LineEnding ending, Out& out) {
+bool emit(const ResultList& results, ExportFormat format, LineEnding ending, Out& out,
+          std::atomic<std::uint64_t>* progress = nullptr) {
     std::string_view eol = line_ending_text(ending);
+    const auto report = [&](std::size_t i) {
+        if (progress != nullptr && i % kEntriesPerReport == 0) progress->store(out.written(), std::memory_order_relaxed);
+    };
     if (format == ExportFormat::CSV) {
         out.append(kCsvHeader);
-        for (std::string_view entry : results) {
-            append_csv_field(out, entry);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            append_csv_field(out, results[i]);
             out.append(eol);
             if (!out.ok()) return false;
+            report(i);
         }
     } else {
         for (std::size_t i = 0; i < results.size(); ++i) {
             if (i > 0) out.append(eol);
             out.append(results[i]);
             if (!out.ok()) return false;
+            report(i);
         }
     }
+    if (progress != nullptr) progress->store(out.written(), std::memory_order_relaxed);
     return out.ok();
 }
 
@@ -69,6 +78,7 @@ struct StringOut {
     std::string& s;
     void append(std::string_view bytes) { s.append(bytes); }
     bool ok() const { return true; }
+    std::uint64_t written() const { return s.size(); }
 };
 
 struct BlockOut {
@@ -81,15 +91,23 @@ struct BlockOut {
     }
     void flush() {
         if (good && !block.empty()) good = sink(block);
+        flushed += block.size();
         block.clear();
     }
     bool ok() const { return good; }
+    std::uint64_t written() const { return flushed + block.size(); }
+    std::uint64_t flushed = 0;
 };
 
 struct FileOut {
     AtomicFileWriter& file;
-    void append(std::string_view bytes) { file.append(bytes); }
+    std::uint64_t count = 0;
+    void append(std::string_view bytes) {
+        file.append(bytes);
+        count += bytes.size();
+    }
     bool ok() const { return file.ok(); }
+    std::uint64_t written() const { return count; }
 };
 
 }  // namespace
@@ -112,8 +130,12 @@ std::string result_file_content(const ResultList& results, ExportFormat format, 
     return text;
 }
 
-std::string clipboard_text(const ResultList& results, LineEnding ending) {
-    return result_file_content(results, ExportFormat::TXT, ending);
+std::string clipboard_text(const ResultList& results, LineEnding ending, std::atomic<std::uint64_t>* progress) {
+    std::string text;
+    text.reserve(result_file_size(results, ExportFormat::TXT, ending));
+    StringOut out{text};
+    emit(results, ExportFormat::TXT, ending, out, progress);
+    return text;
 }
 std::string txt_content(const ResultList& results, LineEnding ending) {
     return result_file_content(results, ExportFormat::TXT, ending);
@@ -132,10 +154,10 @@ bool stream_result_file(const ResultList& results, ExportFormat format, LineEndi
 }
 
 ExportOutcome write_result_file(const std::filesystem::path& path, const ResultList& results, ExportFormat format,
-                                LineEnding ending) {
+                                LineEnding ending, std::atomic<std::uint64_t>* progress) {
     AtomicFileWriter file(path);
     FileOut out{file};
-    if (file.ok()) emit(results, format, ending, out);
+    if (file.ok()) emit(results, format, ending, out, progress);
     if (!file.commit())
         return {ExportOutcome::Kind::Failed, fill_template(kSaveFailedTemplate, {error_description(file.error())})};
     std::filesystem::path folder = path.parent_path();

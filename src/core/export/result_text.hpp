@@ -2,7 +2,9 @@
 // result file with its three outcomes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,8 +17,10 @@ namespace kalvo {
 
 std::string_view line_ending_text(LineEnding ending);  // "\n" or "\r\n"
 
-// Entries joined with the line ending, none after the last.
-std::string clipboard_text(const ResultList& results, LineEnding ending);
+// Entries joined with the line ending, none after the last. `progress`
+// (may be null) follows the bytes joined so far, for another thread to read.
+std::string clipboard_text(const ResultList& results, LineEnding ending,
+                           std::atomic<std::uint64_t>* progress = nullptr);
 std::string txt_content(const ResultList& results, LineEnding ending);
 // "keyword\n", then each entry (quoted when it holds , " or \n) followed by the ending.
 std::string csv_content(const ResultList& results, LineEnding ending);
@@ -38,7 +42,9 @@ struct ExportOutcome {
 // Writes the file (atomically: a failed write leaves any previous file
 // whole) and reports the outcome. A path without a containing folder is
 // written all the same but gives Cancelled, there being no folder to record.
+// `progress` (may be null) follows the bytes written so far.
 ExportOutcome write_result_file(const std::filesystem::path& path, const ResultList& results,
-                                ExportFormat format, LineEnding ending);
+                                ExportFormat format, LineEnding ending,
+                                std::atomic<std::uint64_t>* progress = nullptr);
 
 }  // namespace kalvo

@@ -40,13 +40,9 @@ constexpr float kAreaBorder = 1.0f;
 constexpr float kAreaRadius = 8.0f;
 constexpr int kMinKeywordRows = 8;
 
-std::size_t keyword_count(const GroupData& group) { return parse_keywords(group.text).size(); }
 
 std::string count_text(std::size_t count) { return fill_template(text::kGroupCount, {std::to_string(count)}); }
 
-std::size_t line_count(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
 
 void draw_badge(std::size_t index, const ThemePalette& theme) {
     ImGui::Dummy({kBadgeSize, kBadgeSize});
@@ -69,9 +65,11 @@ struct ColumnResult {
 };
 
 ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
-                         const ThemePalette& theme) {
+                         const ThemePalette& theme, GroupTextCounts& counts) {
     ColumnResult result;
-    result.count = keyword_count(group);
+    const GroupTextCounts::Counts before = counts.of(index, group.text);
+    const std::size_t lines = before.lines;
+    result.count = before.keywords;
     bool removable = group_total >= 2;
 
     ImGui::PushID(static_cast<int>(index));
@@ -113,7 +111,7 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     // Keyword area in its text-area frame, growing with the text.
     float inset = kAreaBorder + kAreaMargin;
     float field_w = std::max(1.0f, width - 2.0f * inset);
-    float rows = static_cast<float>(std::max<std::size_t>(kMinKeywordRows, line_count(group.text)));
+    float rows = static_cast<float>(std::max<std::size_t>(kMinKeywordRows, lines));
     float field_h = rows * ImGui::GetTextLineHeight() + 2.0f * ImGui::GetStyle().FramePadding.y;
     ImVec2 area_min{origin.x, ImGui::GetCursorScreenPos().y};
     ImGui::SetCursorScreenPos(area_min);
@@ -128,7 +126,7 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
     if (input_text_multiline(area_id.c_str(), group.text, theme, {field_w, field_h}, hint.c_str()))
-        result.count = keyword_count(group);
+        result.count = counts.of(index, group.text).keywords;
     // The frame's outline is the field's: accent while hovered or typed in.
     paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
@@ -142,7 +140,10 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
 
 }  // namespace
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops) {
+void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops,
+                     GroupTextCounts* counts) {
+    GroupTextCounts fresh;
+    GroupTextCounts& text_counts = counts != nullptr ? *counts : fresh;
     // Header row. A click on "+ 그룹 추가" adds the group before the columns
     // are laid out, so the new column is drawn in the same frame.
     ButtonLook add_look = outline_button_look(theme.accent);
@@ -171,7 +172,7 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
         ImGui::BeginGroup();
         for (std::size_t i = 0; i < n; ++i) {
             ImVec2 origin{row_origin.x + static_cast<float>(i) * (width + kColumnSpacing), row_origin.y};
-            ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme);
+            ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme, text_counts);
             total += column.count;
             if (column.remove_clicked && !pending_removal) pending_removal = i;
             for (FileDrop& drop : drops) {

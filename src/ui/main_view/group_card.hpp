@@ -6,11 +6,14 @@
 #include <span>
 
 #include "app/combinator_app.hpp"
+#include "core/combinator/group_text_counts.hpp"
 
 namespace kalvo::ui {
 
 // `drops`: files dropped onto the window this frame; each one whose point
-// lies on a group's keyword area is marked with that group.
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {});
+// lies on a group's keyword area is marked with that group. `counts` keeps
+// the texts' counts from frame to frame (null: counted afresh).
+void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {},
+                     GroupTextCounts* counts = nullptr);
 
 }  // namespace kalvo::ui

@@ -26,12 +26,12 @@ constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top
 
 void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##groups_card", theme);
-    draw_group_card(app.workspace, theme, app.file_drops);
+    draw_group_card(app.workspace, theme, app.file_drops, &app.group_counts);
     end_card();
     gap(kCardGap);
 
     begin_card("##patterns_card", theme);
-    draw_pattern_card(app.workspace, theme);
+    draw_pattern_card(app.workspace, theme, &app.group_counts);
     end_card();
     gap(kCardGap);
 

@@ -319,12 +319,13 @@ StripeColour pattern_stripe_colour(Rgb input_bg) {
     return {straight(p.r), straight(p.g), straight(p.b), p.a};
 }
 
-void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) {
+void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTextCounts* text_counts) {
     header(workspace, theme);
     gap_below(kHeaderGap);
 
     const std::vector<std::string> labels = group_labels(workspace.groups);
-    const std::vector<std::uint64_t> counts = keyword_counts(workspace.groups);
+    const std::vector<std::uint64_t> counts =
+        text_counts != nullptr ? text_counts->keyword_counts(workspace.groups) : keyword_counts(workspace.groups);
     const std::size_t count_at_start = workspace.patterns.size();
     std::optional<std::size_t> pending_pattern_removal;
     for (std::size_t i = 0; i < workspace.patterns.size(); ++i)

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/combinator_app.hpp"
+#include "core/combinator/group_text_counts.hpp"
 
 namespace kalvo::ui {
 
-void draw_pattern_card(Workspace& workspace, const ThemePalette& theme);
+// `counts` keeps the group texts' counts from frame to frame (null:
+// counted afresh).
+void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTextCounts* counts = nullptr);
 
 // Fill of every second pattern row: `input_bg` at 30 % strength, scaled in
 // linear light as a premultiplied colour and handed to ImGui (which blends

@@ -90,6 +90,7 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
 
 void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
     draw_run_progress(app, theme);
+    draw_export_progress(app, theme);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = std::max(2.0f * kBoxMargin + 1.0f, ImGui::GetContentRegionAvail().x);

@@ -66,7 +66,9 @@ std::uint64_t held_bytes(const ResultList& results) {
 }  // namespace
 
 bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait) {
-    if (!app.run_job) return false;
+    // A finished run keeps its list waiting while a copy or file write
+    // reads the shown one.
+    if (!app.run_job || results_in_use(app)) return false;
     const BackgroundRun::State state = app.run_job->wait_for(wait);
     if (state == BackgroundRun::State::Idle || state == BackgroundRun::State::Running) return false;
     const std::uint64_t expected = app.run_job->progress().expected;
@@ -128,7 +130,7 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t m
     // Reset, right-aligned.
     const ImVec2 reset_size = styled_button_size(text::kResetButton, secondary_button_look(theme));
     row.item_right(reset_size.x, reset_size.y);
-    if (secondary_button(text::kResetButton, theme)) {
+    if (secondary_button(text::kResetButton, theme) && !results_in_use(app)) {
         // A run of the old workspace must not fill the reset one's results.
         if (app.run_job) app.run_job->cancel();
         reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,

@@ -40,6 +40,7 @@ bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, const RunFunct
 // Between frames: takes the outcome of a run that has ended (waiting up to
 // `wait`): new results replace the old ones; a cancelled run leaves them
 // and says so, a run out of memory leaves them and posts the error toast.
+// A finished run waits while a copy or result file reads the shown list.
 // True when new results arrived.
 bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait = std::chrono::milliseconds{0});
 
