@@ -276,3 +276,12 @@ TEST(SessionWriter, BytesThatAreNotUtf8BecomeReplacementCharactersNotAnUnreadabl
     ASSERT_TRUE(back);
     EXPECT_EQ(back->groups[0].text, "a\xEF\xBF\xBD" "b");
 }
+
+TEST(WorkspaceFile, OnlyWhiteSpaceMayFollowTheDocument) {
+    // The JSON lexer stops at a NUL byte; what follows must not slip through.
+    const std::string good = write_session_state(one_group());
+    for (const std::string& tail :
+         {std::string("\0", 1), std::string("\0garbage", 8), std::string(" \n\0{}", 5), std::string("x")})
+        EXPECT_FALSE(read_session_state(good + tail)) << ::testing::PrintToString(tail);
+    EXPECT_TRUE(read_session_state(good + " \t\r\n"));
+}

@@ -9,6 +9,14 @@
 #include <nlohmann/json.hpp>
 
 namespace kalvo::json {
+
+Value::Value() = default;
+Value::~Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+
 namespace {
 
 class TreeBuilder {
@@ -142,6 +150,9 @@ std::optional<Value> parse(std::string_view text) {
     // The parser would skip a byte order mark silently; the files must not have one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
     if (!is_valid_utf8(text)) return std::nullopt;
+    // The lexer takes a NUL byte for the end of the input and would accept
+    // whatever follows it; a raw NUL is never valid JSON anywhere.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     TreeBuilder builder;
     try {
         if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,

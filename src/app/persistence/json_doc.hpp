@@ -18,6 +18,16 @@
 namespace kalvo::json {
 
 struct Value {
+    // Declared here, defined where Value is complete: the member containers
+    // hold Value itself, and clang with libstdc++ refuses to instantiate
+    // their special members inside the class.
+    Value();
+    ~Value();
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+
     enum class Kind : std::uint8_t { Null, Bool, Unsigned, Negative, Float, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
