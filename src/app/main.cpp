@@ -13,10 +13,12 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "app/app_lifecycle.hpp"
+#include "app/desktop_guard.hpp"
 #include "app/frame.hpp"
 #include "app/key_batch.hpp"
 #include "app/persistence/settings.hpp"
 #include "app/window_icon.hpp"
+#include "app/window_size.hpp"
 #include "ui/fonts.hpp"
 #include "ui/ime.hpp"
 #include "ui/ui_text.hpp"
@@ -127,9 +129,9 @@ int run() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     WindowParts parts;
-    parts.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    static_cast<int>(start_settings.window_width),
-                                    static_cast<int>(start_settings.window_height),
+    const WindowSize size = initial_window_size(start_settings.window_width, start_settings.window_height);
+    parts.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                                    size.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (parts.window == nullptr) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(parts.window, 800, 600);
@@ -152,6 +154,7 @@ int run() {
     ui::FontLibrary fonts;
     ui::ImeComposition ime;
     create_app(app, fonts, io, ImGui::GetStyle());
+    DesktopGuard guard([&app] { run_exit_hook(app); });
     if (!ImGui_ImplSDL2_InitForOpenGL(parts.window, parts.gl) || !ImGui_ImplOpenGL3_Init("#version 130")) {
         ImGui::DestroyContext(context);
         return fail("the window's OpenGL renderer could not start");

@@ -64,7 +64,7 @@ TEST(SaveCrash, KilledSavesLeaveTheOldOrTheNewFileAndNothingElse) {
         int old_seen = 0, new_seen = 0;
         for (int trial = 0; trial < 12; ++trial) {
             Child child = Child::fork_function({}, [&]() { return path.save(dir.path(), 'b') ? 0 : 1; });
-            int status = child.kill_after(std::chrono::microseconds(random() % 60000));
+            int status = child.kill_after(std::chrono::microseconds(random() % 250000));
             const std::string now = file_bytes(dir / path.file);
             const bool is_old = now == old_bytes;
             ASSERT_TRUE(is_old || (status == 0 && now.size() == old_bytes.size() && now.find('a') == now.npos))
