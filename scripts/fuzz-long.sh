@@ -3,10 +3,12 @@
 # priority), from its seeds and what earlier runs found. Builds the
 # sanitized clang tree build-fuzz/ first. Any finding stops the script with
 # the crashing input saved as build-fuzz/crash-* (libFuzzer's report above it).
-# Usage: scripts/fuzz-long.sh [EXECUTIONS_PER_HARNESS]   (default 10000000)
+# Usage: scripts/fuzz-long.sh [EXECUTIONS_PER_HARNESS [MAX_SECONDS_PER_HARNESS]]
+#        (defaults: 10000000 executions, no time limit)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-10000000}
+SECONDS_LIMIT=${2:-0}
 scripts/install-deps.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_FUZZ=ON -DKALVO_BUILD_GUI=OFF -DKALVO_BUILD_BENCH=OFF
@@ -17,7 +19,7 @@ for name in settings_reader workspace_reader round_trip engine result_writer; do
     mkdir -p "$work"
     echo "== fuzz_$name: $RUNS executions"
     start=$(date +%s)
-    (cd build-fuzz && nice -n 19 "tests/fuzz/fuzz_$name" -runs="$RUNS" -max_len=4096 -rss_limit_mb=2048 \
+    (cd build-fuzz && nice -n 19 "tests/fuzz/fuzz_$name" -runs="$RUNS" -max_total_time="$SECONDS_LIMIT" -max_len=4096 -rss_limit_mb=2048 \
         -print_final_stats=1 -dict=../tests/fuzz/json.dict "../$work" "../$seeds") 2>&1 |
         grep -E '^#[0-9]+ +(DONE|pulse)|stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY|check failed' || true
     status=${PIPESTATUS[0]}

@@ -153,6 +153,12 @@ std::optional<Value> parse(std::string_view text) {
     // The lexer takes a NUL byte for the end of the input and would accept
     // whatever follows it; a raw NUL is never valid JSON anywhere.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    // The lexer keeps every byte it reads since the last token (for its
+    // error messages), white space included: hand it the value alone.
+    constexpr std::string_view kWhiteSpace = " \t\n\r";
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
     TreeBuilder builder;
     try {
         if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
