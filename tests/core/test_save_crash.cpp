@@ -4,7 +4,9 @@
 // temporary file is left in the folder.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 
 #include <random>
 #include <string>
@@ -59,6 +61,9 @@ TEST(SaveCrash, KilledSavesLeaveTheOldOrTheNewFileAndNothingElse) {
     std::mt19937 random(20240611);
     for (const SavePath& path : kSavePaths) {
         kalvo::test::TempDir dir;
+        kalvo::test::TempDir reference;
+        ASSERT_TRUE(path.save(reference.path(), 'b'));
+        const std::string new_bytes = file_bytes(reference / path.file);
         ASSERT_TRUE(path.save(dir.path(), 'a'));
         const std::string old_bytes = file_bytes(dir / path.file);
         int old_seen = 0, new_seen = 0;
@@ -67,7 +72,7 @@ TEST(SaveCrash, KilledSavesLeaveTheOldOrTheNewFileAndNothingElse) {
             int status = child.kill_after(std::chrono::microseconds(random() % 250000));
             const std::string now = file_bytes(dir / path.file);
             const bool is_old = now == old_bytes;
-            ASSERT_TRUE(is_old || (status == 0 && now.size() == old_bytes.size() && now.find('a') == now.npos))
+            ASSERT_TRUE(is_old || now == new_bytes)
                 << path.name << " trial " << trial << ": " << now.size() << " bytes, status " << status;
             ASSERT_EQ(folder_entries(dir.path()), std::vector<std::string>{path.file}) << path.name;
             (is_old ? old_seen : new_seen)++;
@@ -89,6 +94,27 @@ TEST(SaveCrash, AFullDiskLeavesTheOldFileAndNothingElse) {
         EXPECT_EQ(status, 1) << path.name;
         EXPECT_EQ(file_bytes(dir / path.file), old_bytes) << path.name;
         EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{path.file}) << path.name;
+    }
+}
+
+TEST(SaveCrash, ARealFullFileSystemLeavesTheOldFileAndNothingElse) {
+    // A 1 MiB tmpfs in a private mount namespace of a child process (root
+    // only; the mount vanishes with the child). Exit codes: 0 all kept,
+    // 77 no way to mount here, others name the broken check.
+    for (const SavePath& path : kSavePaths) {
+        kalvo::test::TempDir dir;
+        int status = Child::fork_function({}, [&]() {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=1m") != 0)
+                return 77;
+            kalvo::test::put_file(dir / path.file, "old");
+            if (path.save(dir.path(), 'b')) return 3;  // 4 MiB cannot fit
+            if (file_bytes(dir / path.file) != "old") return 4;
+            if (folder_entries(dir.path()) != std::vector<std::string>{path.file}) return 5;
+            return 0;
+        }).wait();
+        if (status == 77) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+        EXPECT_EQ(status, 0) << path.name;
     }
 }
 
@@ -142,7 +168,8 @@ TEST_F(CliSaveCrash, KilledRunsLeaveTheOldOrTheWholeNewResultAndNothingElse) {
     for (int trial = 0; trial < 10; ++trial) {
         int status = start(quiet).kill_after(std::chrono::microseconds(random() % 800000));
         const bool is_old = file_bytes(dir / "out.txt") == "old result";
-        ASSERT_TRUE(is_old || std::filesystem::file_size(dir / "out.txt") == new_size) << trial << " " << status;
+        ASSERT_TRUE(is_old || std::filesystem::file_size(dir / "out.txt") == new_size)
+            << trial << ": status " << status << ", " << std::filesystem::file_size(dir / "out.txt") << " bytes";
         ASSERT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"out.txt", "ws.json"})) << trial;
         (is_old ? old_seen : new_seen)++;
         if (!is_old) kalvo::test::put_file(dir / "out.txt", "old result");
