@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/persistence/session.hpp"
+#include "app/version.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -22,9 +23,30 @@
 
 namespace {
 
+// Says what the manual page (kalvo-combine.1) says; a test keeps the two
+// naming the same options.
 constexpr std::string_view kUsage =
     "usage: kalvo-combine WORKSPACE.json [--include TEXT] [--exclude TEXT] [--min-chars N] [--max-chars N]\n"
-    "                     [--format txt|csv] [--line-ending lf|crlf] [--output FILE] [--expected]\n";
+    "                     [--format txt|csv] [--line-ending lf|crlf] [--output FILE] [--expected]\n"
+    "       kalvo-combine --help | --version\n"
+    "\n"
+    "Runs the combination of a workspace file saved by Kalvo and writes the result\n"
+    "list exactly as a result file of the chosen format holds it.\n"
+    "\n"
+    "  --include TEXT         keep only entries containing one of TEXT's words\n"
+    "  --exclude TEXT         drop entries containing any of TEXT's words\n"
+    "  --min-chars N          drop entries shorter than N characters (0: no limit)\n"
+    "  --max-chars N          drop entries longer than N characters (0: no limit)\n"
+    "  --format txt|csv       result file format (default txt)\n"
+    "  --line-ending lf|crlf  line ending between entries (default lf)\n"
+    "  --output FILE          replace FILE atomically instead of writing to standard output\n"
+    "  --expected             print only the number of combinations the patterns generate\n"
+    "  -h, --help             print this help and exit\n"
+    "  --version              print the version and exit\n"
+    "\n"
+    "Exit status: 0 on success; 1 when the workspace file cannot be read, is not a\n"
+    "valid workspace, or the output cannot be written; 2 on bad usage.\n"
+    "See kalvo-combine(1).\n";
 
 struct Options {
     std::string workspace;
@@ -37,6 +59,7 @@ struct Options {
     std::optional<std::string> output;
     bool expected = false;
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError {
@@ -66,6 +89,8 @@ std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error)
         };
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--expected") {
             options.expected = true;
         } else if (arg == "--include" || arg == "--exclude" || arg == "--output") {
@@ -113,7 +138,7 @@ std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error)
             have_workspace = true;
         }
     }
-    if (!have_workspace && !options.help) {
+    if (!have_workspace && !options.help && !options.version) {
         error.message = "no workspace file given";
         return std::nullopt;
     }
@@ -158,6 +183,10 @@ int run_tool(int argc, char** argv) {
     }
     if (options->help) {
         write_stdout(kUsage);
+        return 0;
+    }
+    if (options->version) {
+        write_stdout("kalvo-combine " + std::string(kalvo::kProgramVersion) + "\n");
         return 0;
     }
 

@@ -29,8 +29,9 @@ struct CombinatorApp;
 
 namespace kalvo::ui {
 
-// Text sizes in points the program draws at; the body size is 13.
-inline constexpr std::array<float, 7> kFontSizes = {9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 16.0f};
+// Text sizes in points the program draws at; the body size is 13. 22 is
+// the About page's product name.
+inline constexpr std::array<float, 8> kFontSizes = {9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 16.0f, 22.0f};
 inline constexpr float kBodyFontSize = 13.0f;
 
 class FontLibrary {

@@ -4,15 +4,23 @@
 // a label drawn from anywhere else would be missing its glyphs.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <string_view>
+
+#include "app/actions.hpp"
+#include "app/version.hpp"
+#include "ui/settings/maker_details.hpp"
 
 namespace kalvo::ui::text {
 
 // Window and top bar
 inline constexpr std::string_view kWindowTitle = "Kalvo 키워드 조합기";
 inline constexpr std::string_view kLogoMark = "◆";
-inline constexpr std::string_view kVersion = "v3.6";
+inline constexpr std::string_view kVersion = kVersionLabel;
 inline constexpr std::string_view kSettingsButton = "설정";
 inline constexpr std::string_view kSettingsTooltip = "설정 (Ctrl+,)";
 
@@ -97,8 +105,78 @@ inline constexpr std::string_view kRunTooLarge =
 inline constexpr std::array<std::string_view, 7> kSettingsTabs = {
     "테마", "일반", "결과", "내보내기", "단축키", "사용법", "정보"};
 inline constexpr std::string_view kSettingsClose = "닫기";
+inline constexpr std::string_view kRestoreDefaults = "기본값 복원";
+inline constexpr std::string_view kDefaultsRestored = "설정이 기본값으로 복원되었습니다";
 
-inline constexpr std::array kAllUiTexts = {
+// Settings page, Theme tab
+inline constexpr std::string_view kThemeModeHeading = "테마 모드";
+inline constexpr std::string_view kThemeModeCaption = "시스템 설정에 따라 자동 전환하거나 직접 선택";
+// Indexed by ThemeMode.
+inline constexpr std::array<std::string_view, 3> kThemeModes = {"시스템 (자동)", "다크", "라이트"};
+inline constexpr std::string_view kAccentHeading = "강조 색상";
+// Indexed by AccentColor.
+inline constexpr std::array<std::string_view, 6> kAccentNames = {"블루", "그린", "퍼플", "오렌지", "레드", "틸"};
+
+// Settings page, General tab
+inline constexpr std::string_view kGroupCountHeading = "기본 그룹 수";
+inline constexpr std::string_view kGroupCountCaption = "새 작업 시작 시 생성되는 그룹 수";
+inline constexpr std::string_view kGroupCountSuffix = " 개";
+inline constexpr std::string_view kDefaultSeparatorHeading = "기본 구분자";
+inline constexpr std::string_view kDefaultSeparatorHint = "공백";
+inline constexpr std::string_view kAutoSaveHeading = "자동 저장";
+inline constexpr std::string_view kAutoSaveCheck = "종료 시 작업 상태 자동 저장";
+inline constexpr std::string_view kRestoreOnStartCheck = "시작 시 이전 작업 자동 복원";
+
+// Settings page, Results tab
+inline constexpr std::string_view kDefaultOptionsHeading = "기본 옵션";
+inline constexpr std::string_view kAutoDedupCheck = "항상 중복 제거 적용";
+inline constexpr std::string_view kAutoSortCheck = "항상 자동 정렬 적용";
+inline constexpr std::string_view kLineEndingHeading = "줄바꿈 형식";
+inline constexpr std::string_view kLineEndingCaption = "복사/저장 시 사용되는 줄바꿈 문자";
+// Indexed by LineEnding (LF, CRLF); the page lists CRLF first.
+inline constexpr std::array<std::string_view, 2> kLineEndings = {"LF (Unix)", "CRLF (Windows)"};
+
+// Settings page, Export tab
+inline constexpr std::string_view kExportFormatHeading = "기본 파일 형식";
+// Indexed by ExportFormat.
+inline constexpr std::array<std::string_view, 2> kExportFormats = {"TXT", "CSV"};
+inline constexpr std::string_view kLastSaveDirHeading = "마지막 저장 위치";
+
+// Usage guide
+struct UsageSection {
+    std::string_view number;
+    std::string_view title;
+    std::array<std::string_view, 5> lines;  // unused entries stay empty
+};
+inline constexpr std::array<UsageSection, 5> kUsageSections = {{
+    {"1", "키워드 입력",
+     {"각 그룹에 키워드를 줄바꿈으로 입력합니다.", "예: 그룹1에 서울/경기/부산, 그룹2에 인테리어/리모델링"}},
+    {"2", "조합 패턴 설정",
+     {"그룹들을 어떤 순서로 조합할지 패턴을 설정합니다.", "패턴1: 그룹1+그룹2+그룹3 → 서울 인테리어 업체",
+      "패턴2: 그룹1+그룹2 → 서울 인테리어", "패턴3: 그룹3+그룹1 → 업체 서울", "여러 패턴의 결과가 합쳐져서 출력됩니다."}},
+    {"3", "옵션 설정",
+     {"구분자: 키워드 사이 문자 (공백, 쉼표 등)", "접두어/접미어: 결과 앞/뒤에 고정 텍스트", "중복제거, 정렬, 글자수 필터 지원"}},
+    {"4", "조합 실행", {"조합 실행 버튼 또는 Ctrl+Enter로 실행", "결과를 클립보드 복사 또는 파일로 저장"}},
+    {"5", "작업 저장/불러오기",
+     {"Ctrl+Shift+S: 현재 작업을 JSON 파일로 저장", "Ctrl+O: 저장된 작업 불러오기", "자동 저장 켜면 종료 시 자동 저장됩니다."}},
+}};
+inline constexpr std::string_view kUsageNumberJoin = ". ";
+inline constexpr std::string_view kTipsHeading = "활용 팁";
+inline constexpr std::string_view kTipBullet = "• ";
+inline constexpr std::array<std::string_view, 4> kTips = {
+    "네이버 광고: 지역+서비스+수식어로 틈새 키워드 발굴", "SEO: 키워드 변형을 한번에 생성하여 최적화",
+    "AI 프롬프트: 프롬프트 변형 대량 생성", "상품명: 브랜드+제품+속성 조합으로 키워드 생성"};
+
+// About page. The maker's lines come from the build (maker_details.hpp).
+inline constexpr std::string_view kTagline = "마케팅 키워드 조합 전문 도구";
+inline constexpr std::string_view kDeveloperCaption = "개발자";
+inline constexpr std::string_view kLinkFailed = "링크를 열 수 없습니다: {}";
+inline constexpr std::string_view kNoBrowser = "기본 브라우저를 찾을 수 없습니다";
+inline constexpr std::string_view kBrowserFailed = "브라우저를 실행하지 못했습니다";
+inline constexpr std::string_view kAddressRefused = "지원하지 않는 주소입니다";
+
+// The fixed texts above, in one list.
+inline constexpr std::array kFixedUiTexts = {
     kWindowTitle, kLogoMark, kVersion, kSettingsButton, kSettingsTooltip,
     kGroupsHeading, kGroupsSummary, kAddGroup, kGroupName, kGroupCount, kRemoveGroup, kKeywordHint,
     kPatternsHeading, kPatternsSubtitle, kAddPattern, kPatternLabel, kSelector, kUnknownGroup, kSlotJoin,
@@ -111,7 +189,55 @@ inline constexpr std::array kAllUiTexts = {
     kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
     kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],
-    kSettingsTabs[5], kSettingsTabs[6], kSettingsClose,
+    kSettingsTabs[5], kSettingsTabs[6], kSettingsClose, kRestoreDefaults, kDefaultsRestored,
+    kThemeModeHeading, kThemeModeCaption, kThemeModes[0], kThemeModes[1], kThemeModes[2], kAccentHeading,
+    kAccentNames[0], kAccentNames[1], kAccentNames[2], kAccentNames[3], kAccentNames[4], kAccentNames[5],
+    kGroupCountHeading, kGroupCountCaption, kGroupCountSuffix, kDefaultSeparatorHeading, kDefaultSeparatorHint,
+    kAutoSaveHeading, kAutoSaveCheck, kRestoreOnStartCheck,
+    kDefaultOptionsHeading, kAutoDedupCheck, kAutoSortCheck, kLineEndingHeading, kLineEndingCaption,
+    kLineEndings[0], kLineEndings[1], kExportFormats[0], kExportFormats[1], kExportFormatHeading,
+    kLastSaveDirHeading, kUsageNumberJoin, kTipsHeading, kTipBullet, kTips[0], kTips[1], kTips[2], kTips[3],
+    kTagline, kDeveloperCaption, kLinkFailed, kNoBrowser, kBrowserFailed, kAddressRefused,
+    std::string_view{KALVO_MAKER_DEVELOPER}, std::string_view{KALVO_MAKER_WEB_ADDRESS},
+    std::string_view{KALVO_MAKER_CONTACT}, std::string_view{KALVO_MAKER_CREDIT}, std::string_view{KALVO_MAKER_RIGHTS},
 };
+
+namespace detail {
+
+constexpr auto shortcut_texts() {
+    std::array<std::string_view, std::size(kActionShortcuts) * 2> out{};
+    std::size_t at = 0;
+    for (const ActionShortcut& a : kActionShortcuts) {
+        out[at++] = a.key_label;
+        out[at++] = a.description;
+    }
+    return out;
+}
+
+constexpr auto usage_texts() {
+    constexpr std::size_t kPerSection = 2 + std::tuple_size_v<decltype(UsageSection::lines)>;
+    std::array<std::string_view, kUsageSections.size() * kPerSection> out{};
+    std::size_t at = 0;
+    for (const UsageSection& s : kUsageSections) {
+        out[at++] = s.number;
+        out[at++] = s.title;
+        for (std::size_t i = 0; i < s.lines.size(); ++i) out[at++] = s.lines[i];
+    }
+    return out;
+}
+
+template <std::size_t... N>
+constexpr auto join(const std::array<std::string_view, N>&... lists) {
+    std::array<std::string_view, (N + ...)> out{};
+    std::size_t at = 0;
+    ((std::copy(lists.begin(), lists.end(), out.begin() + at), at += N), ...);
+    return out;
+}
+
+}  // namespace detail
+
+// Everything the window can show: the fixed texts, the shortcut list of
+// the action table and the usage guide.
+inline constexpr auto kAllUiTexts = detail::join(kFixedUiTexts, detail::shortcut_texts(), detail::usage_texts());
 
 }  // namespace kalvo::ui::text

@@ -260,7 +260,7 @@ TEST(WorkspaceFile, DeepNestingInAnUnknownValueIsReadWithoutTrouble) {
 }
 
 TEST(WorkspaceFile, ShippedSampleIsInTheProgramsOwnLayout) {
-    auto sample = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "examples" / "sample_workspace.json";
+    auto sample = std::filesystem::path(KALVO_SOURCE_DIR) / "examples" / "sample_workspace.json";
     std::string bytes = kalvo::test::file_bytes(sample);
     auto read = read_session_state(bytes);
     ASSERT_TRUE(read) << sample;

@@ -4,10 +4,11 @@
 // same fonts and style), draws headless frames at the given inner size and
 // prints one line per labelled widget: centre x, centre y, label.
 //
-//   kalvo_layout_probe WIDTH HEIGHT [GROUP_TEXT...] [--run]
+//   kalvo_layout_probe WIDTH HEIGHT [GROUP_TEXT...] [--run] [--settings=TAB]
 //
 // Each GROUP_TEXT ("\n" written as two characters) replaces the text of the
-// next group; --run runs the combination before the last frames.
+// next group; --run runs the combination before the last frames;
+// --settings=TAB shows the settings page on tab number TAB (0 = Theme).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
             std::string_view arg = argv[i];
             if (arg == "--run") {
                 run = true;
+            } else if (arg.starts_with("--settings=")) {
+                app.show_settings = true;
+                app.settings_tab = static_cast<kalvo::SettingsTab>(std::atoi(argv[i] + 11));
             } else if (group < app.workspace.groups.size()) {
                 app.workspace.groups[group++].text = unescape_line_feeds(arg);
             }

@@ -119,7 +119,7 @@ TEST_F(FontFixture, PushFontPicksTheNearestBakedSize) {
     struct Case {
         float asked, got;
     };
-    const Case cases[] = {{13, 13}, {9, 9}, {16, 16}, {8, 9}, {30, 16}, {12.4f, 12}};
+    const Case cases[] = {{13, 13}, {9, 9}, {16, 16}, {8, 9}, {22, 22}, {20, 22}, {30, 22}, {12.4f, 12}};
     ui.set_draw([&] {
         for (const Case& c : cases) {
             ui::push_font(c.asked);

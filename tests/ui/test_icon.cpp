@@ -2,7 +2,9 @@
 // transparent corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/window_icon.hpp"
 
@@ -41,6 +43,32 @@ TEST(WindowIcon, DiamondIsSymmetric) {
             ASSERT_EQ(pixel(px, x, y), pixel(px, 32 - x, y)) << x << "," << y;
             ASSERT_EQ(pixel(px, x, y), pixel(px, y, x)) << x << "," << y;
         }
+    }
+}
+
+// Share of the canvas the diamond covers, counting partly transparent
+// pixels by their alpha.
+double coverage(const std::vector<std::uint8_t>& px, int size) {
+    double alpha = 0.0;
+    for (std::size_t at = 3; at < px.size(); at += 4) alpha += px[at] / 255.0;
+    return alpha / (static_cast<double>(size) * size);
+}
+
+// The desktop's icon files are this drawing at other sizes: at 32 exactly
+// the window icon, elsewhere the same picture, neither grown nor shrunk.
+TEST(WindowIcon, IconFilesScaleTheSameDiamond) {
+    const IconPixels window = build_window_icon();
+    const std::vector<std::uint8_t> at_32 = draw_diamond_icon(kIconSize);
+    ASSERT_TRUE(std::equal(window.begin(), window.end(), at_32.begin(), at_32.end()));
+    const double window_coverage = coverage(at_32, kIconSize);
+    for (int size : {16, 24, 48, 64, 128, 256, 512}) {
+        const std::vector<std::uint8_t> px = draw_diamond_icon(size);
+        ASSERT_EQ(px.size(), static_cast<std::size_t>(size) * size * 4) << size;
+        EXPECT_NEAR(coverage(px, size), window_coverage, 0.01) << size;
+        const std::size_t centre = (static_cast<std::size_t>(size / 2) * size + size / 2) * 4;
+        EXPECT_EQ(px[centre + 3], 255) << size;
+        EXPECT_EQ(px[3], 0) << size;  // top-left corner
+        EXPECT_EQ(px[px.size() - 1], 0) << size;  // bottom-right corner
     }
 }
 

@@ -16,7 +16,8 @@ ln -s /usr/include/nlohmann "$INC/nlohmann"
 ln -s /usr/include/xxhash.h "$INC/xxhash.h"
 mkdir -p "$INC/sdl" && ln -s /usr/include/x86_64-linux-gnu/SDL2 "$INC/sdl/SDL2"
 FLAGS=(-std=c++20 -fsyntax-only -I"$SRC/src" -I"$INC" -I/usr/include/imgui -I/usr/include/SDL2
-       -I"$INC/sdl" -I/usr/include/freetype2)
+       -I"$INC/sdl" -I/usr/include/freetype2
+       -DKALVO_VERSION='"0.0.0"' -DKALVO_VERSION_SHORT='"0.0"')  # the build sets the real one
 
 failures=0
 while IFS= read -r file; do
