@@ -1,7 +1,9 @@
 // Keeps the user's work when the desktop fails under the window or the
 // process is asked to end. While a DesktopGuard lives:
 //  - an X protocol error (a refused request, such as an oversized clipboard
-//    property) is reported on stderr and the program goes on;
+//    property) is reported on stderr and the program goes on; a refused
+//    clipboard request is kept for the window to show, and the event loop
+//    is woken so it does;
 //  - when the display connection is lost, `save_before_exit` runs (it
 //    writes the session and the settings) before the process ends, since
 //    the window system library ends it after that;
@@ -12,6 +14,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace kalvo {
 
@@ -21,6 +25,10 @@ public:
     ~DesktopGuard();
     DesktopGuard(const DesktopGuard&) = delete;
     DesktopGuard& operator=(const DesktopGuard&) = delete;
+
+    // The window system's description of the last request refused for its
+    // size (the clipboard's) since the previous call, if any.
+    std::optional<std::string> take_refused_clipboard();
 };
 
 }  // namespace kalvo

@@ -7,6 +7,7 @@ namespace kalvo {
 
 DesktopGuard::DesktopGuard(std::function<void()>) {}
 DesktopGuard::~DesktopGuard() = default;
+std::optional<std::string> DesktopGuard::take_refused_clipboard() { return std::nullopt; }
 
 }  // namespace kalvo
 #endif

@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -26,6 +28,7 @@ namespace {
 
 constexpr std::array<int, 3> kQuitSignals{SIGTERM, SIGHUP, SIGINT};
 constexpr char kQuitByte = 'q';
+constexpr char kWakeByte = 'w';
 constexpr char kStopByte = 's';
 
 struct GuardState {
@@ -36,17 +39,23 @@ struct GuardState {
     std::array<struct sigaction, kQuitSignals.size()> previous_actions{};
     XErrorHandler previous_error_handler = nullptr;
     XIOErrorHandler previous_io_error_handler = nullptr;
+    std::mutex refused_mutex;
+    std::optional<std::string> refused_clipboard;
 };
 
 GuardState* g_state = nullptr;
 volatile int g_signal_pipe = -1;  // read by the signal handler
 
-void on_quit_signal(int) {
-    const int saved_errno = errno;
+void send_to_watcher(char byte) {
     if (g_signal_pipe >= 0) {
-        const ssize_t ignored = ::write(g_signal_pipe, &kQuitByte, 1);  // a full pipe already holds a quit
+        const ssize_t ignored = ::write(g_signal_pipe, &byte, 1);  // a full pipe already holds a wake-up
         (void)ignored;
     }
+}
+
+void on_quit_signal(int) {
+    const int saved_errno = errno;
+    send_to_watcher(kQuitByte);
     errno = saved_errno;
 }
 
@@ -55,6 +64,21 @@ int on_x_error(Display* display, XErrorEvent* error) {
     XGetErrorText(display, error->error_code, description, sizeof description);
     std::fprintf(stderr, "X error ignored: %s (request %d.%d)\n", description, error->request_code,
                  error->minor_code);
+    // The clipboard text goes out as one request as large as the text;
+    // nothing else the program sends is large enough to be refused for its
+    // size. (The request code of such an error is unreliable: the server
+    // may have lost its place in the oversized request.)
+    if ((error->error_code == BadLength || error->error_code == BadAlloc) && g_state != nullptr) {
+        {
+            std::lock_guard lock(g_state->refused_mutex);
+            // "BadLength (poly request too large or internal Xlib length
+            // error)": the name alone fits a toast.
+            std::string name(description);
+            g_state->refused_clipboard = name.substr(0, name.find(" ("));
+        }
+        // Xlib may not be called from here; the watcher wakes the loop.
+        send_to_watcher(kWakeByte);
+    }
     return 0;
 }
 
@@ -76,9 +100,9 @@ void watch_pipe(int fd) {
         const ssize_t n = ::read(fd, &byte, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || byte == kStopByte) return;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SDL_Event event{};
+        event.type = byte == kQuitByte ? SDL_QUIT : SDL_USEREVENT;
+        SDL_PushEvent(&event);
     }
 }
 
@@ -103,6 +127,12 @@ DesktopGuard::DesktopGuard(std::function<void()> save_before_exit) {
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
         sigaction(kQuitSignals[i], &action, &state->previous_actions[i]);
+}
+
+std::optional<std::string> DesktopGuard::take_refused_clipboard() {
+    if (g_state == nullptr) return std::nullopt;
+    std::lock_guard lock(g_state->refused_mutex);
+    return std::exchange(g_state->refused_clipboard, std::nullopt);
 }
 
 DesktopGuard::~DesktopGuard() {

@@ -13,6 +13,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "app/app_lifecycle.hpp"
+#include "app/desktop_failures.hpp"
 #include "app/desktop_guard.hpp"
 #include "app/frame.hpp"
 #include "app/key_batch.hpp"
@@ -193,6 +194,7 @@ int run() {
             settle_frames = kSettleFrames;
         }
         if (!running) break;
+        report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
         draw_frame(app, fonts, ime, parts.window, wants_more);
         --settle_frames;
