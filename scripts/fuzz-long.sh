@@ -19,10 +19,12 @@ for name in settings_reader workspace_reader round_trip engine result_writer; do
     mkdir -p "$work"
     echo "== fuzz_$name: $RUNS executions"
     start=$(date +%s)
-    (cd build-fuzz && nice -n 19 "tests/fuzz/fuzz_$name" -runs="$RUNS" -max_total_time="$SECONDS_LIMIT" -max_len=4096 -rss_limit_mb=2048 \
-        -print_final_stats=1 -dict=../tests/fuzz/json.dict "../$work" "../$seeds") 2>&1 |
-        grep -E '^#[0-9]+ +(DONE|pulse)|stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY|check failed' || true
-    status=${PIPESTATUS[0]}
-    echo "== fuzz_$name: exit $status after $(( $(date +%s) - start )) s"
+    status=0
+    (cd build-fuzz && nice -n 19 "tests/fuzz/fuzz_$name" -runs="$RUNS" -max_total_time="$SECONDS_LIMIT" \
+        -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 -dict=../tests/fuzz/json.dict "../$work" "../$seeds") \
+        >"build-fuzz/fuzz_$name.log" 2>&1 || status=$?
+    grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY|check failed' \
+        "build-fuzz/fuzz_$name.log" || true
+    echo "== fuzz_$name: exit $status after $(( $(date +%s) - start )) s (full log: build-fuzz/fuzz_$name.log)"
     [ "$status" -eq 0 ] || exit "$status"
 done
