@@ -69,7 +69,15 @@ int descriptor_named_by(const std::filesystem::path& path) {
 // writing it leaves nothing behind. -1 where the file system cannot.
 int open_unnamed_file(const std::filesystem::path& folder) {
 #ifdef O_TMPFILE
-    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // It gets its name through /proc at commit; without /proc (some
+    // containers) a named temporary is the only way.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (fd >= 0 && ::access(self.c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 #else
     (void)folder;
     return -1;
