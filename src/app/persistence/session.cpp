@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <type_traits>
 
 #include "app/persistence/json_doc.hpp"
 #include "platform/atomic_file.hpp"
@@ -44,7 +45,7 @@ std::optional<GroupData> read_group(json::Value& v) {
 bool read_member(Key key, json::Value& v, SessionState& s) {
     switch (key) {
         case kGroups:
-            if (v.kind != Kind::Array) return false;
+            if (v.kind != Kind::Array || !v.unsigned_elements.empty()) return false;
             s.groups.reserve(v.elements.size());
             for (auto& element : v.elements) {
                 auto group = read_group(element);
@@ -53,18 +54,15 @@ bool read_member(Key key, json::Value& v, SessionState& s) {
             }
             return true;
         case kPatterns:
-            if (v.kind != Kind::Array) return false;
+            if (v.kind != Kind::Array || !v.unsigned_elements.empty()) return false;
             s.patterns.reserve(v.elements.size());
-            for (const auto& element : v.elements) {
+            for (auto& element : v.elements) {
                 if (element.kind != Kind::Array) return false;
-                Pattern pattern;
-                pattern.reserve(element.elements.size());
-                for (const auto& index : element.elements) {
-                    // Plain non-negative integers only: -1, 1.0 and 1e0 are refused.
-                    if (index.kind != Kind::Unsigned) return false;
-                    pattern.push_back(static_cast<std::size_t>(index.unsigned_value));
-                }
-                s.patterns.push_back(std::move(pattern));
+                // Plain non-negative integers only (kept apart by the reader):
+                // -1, 1.0, 1e0 and "1" land among the ordinary elements.
+                if (!element.elements.empty()) return false;
+                static_assert(std::is_same_v<Pattern, std::vector<std::uint64_t>>, "indices move without a copy");
+                s.patterns.push_back(std::move(element.unsigned_elements));
             }
             return true;
         case kSeparator:
