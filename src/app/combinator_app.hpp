@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/persistence/settings.hpp"
 #include "core/combinator/result_list.hpp"
@@ -13,6 +14,27 @@
 #include "ui/theme/palette.hpp"
 
 namespace kalvo {
+
+class FileDialogs;
+class Clipboard;
+
+// The desktop facilities the actions use; not owned. Null where none is
+// attached (headless drawing): dialogs then count as unavailable and the
+// clipboard as failing.
+struct DesktopServices {
+    FileDialogs* dialogs = nullptr;
+    Clipboard* clipboard = nullptr;
+};
+
+// A file dropped onto the window, waiting for the next frame: the point is
+// in window points; the group card marks the group whose keyword area lies
+// under it.
+struct FileDrop {
+    std::string path;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::optional<std::size_t> target_group;
+};
 
 enum class SettingsTab : std::uint8_t { Theme, General, Results, Export, Shortcuts, Usage, About };
 
@@ -30,6 +52,9 @@ struct CombinatorApp {
     bool show_settings = false;           // settings page instead of the cards
     SettingsTab settings_tab = SettingsTab::Theme;
     bool run_requested = false;           // set by shortcuts; the run row clears it
+
+    DesktopServices desktop;
+    std::vector<FileDrop> file_drops;     // dropped since the last frame
 
     std::optional<std::string> status_message;  // toast text, none when hidden
     bool status_is_error = false;

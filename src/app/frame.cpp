@@ -2,28 +2,19 @@
 // status countdown, central area with the main view, resize grip, toast.
 #include "app/frame.hpp"
 
-#include <cfloat>
 #include <cmath>
 
+#include "app/file_drop.hpp"
 #include "app/shortcuts.hpp"
-#include "ui/fonts.hpp"
+#include "app/toast.hpp"
 #include "ui/main_view/main_view.hpp"
 #include "ui/theme/apply_theme.hpp"
-#include "ui/widget_log.hpp"
 
 namespace kalvo {
 
 namespace {
 
 constexpr float kGripDotRadius = 1.5f;
-constexpr float kToastFontSize = 13.0f;
-constexpr float kToastPadX = 16.0f;
-constexpr float kToastPadY = 10.0f;
-constexpr float kToastRounding = 8.0f;
-constexpr float kShadowDx = 0.0f;
-constexpr float kShadowDy = 2.0f;
-constexpr float kShadowBlur = 8.0f;
-constexpr float kShadowAlpha = 40.0f / 255.0f;
 
 float round_to_32nd(float v) { return std::round(v * 32.0f) / 32.0f; }
 
@@ -65,40 +56,6 @@ void draw_resize_grip(const ThemePalette& theme, ImVec2 display) {
     for (const ImVec2& dot : resize_grip_dots(display)) layer->AddCircleFilled(dot, kGripDotRadius, colour, 12);
 }
 
-// ImGui has no shadows: a soft edge from stacked translucent rounded
-// rectangles, spreading blur/2 either side of the shadow's outline.
-void paint_shadow(ImDrawList* layer, ImVec2 min, ImVec2 max) {
-    constexpr int kSteps = 8;
-    const ImVec2 a{min.x + kShadowDx, min.y + kShadowDy};
-    const ImVec2 b{max.x + kShadowDx, max.y + kShadowDy};
-    // Each step adds the same share; where all overlap the sum is about the full alpha.
-    const float step_alpha = 1.0f - std::pow(1.0f - kShadowAlpha, 1.0f / kSteps);
-    for (int i = 0; i < kSteps; ++i) {
-        const float grow = kShadowBlur * 0.5f - kShadowBlur * (i + 0.5f) / kSteps;
-        layer->AddRectFilled({a.x - grow, a.y - grow}, {b.x + grow, b.y + grow},
-                             IM_COL32(0, 0, 0, static_cast<int>(std::lround(step_alpha * 255.0f))),
-                             std::max(0.0f, kToastRounding + grow));
-    }
-}
-
-void draw_toast(const CombinatorApp& app, ImVec2 display) {
-    const std::string& text = *app.status_message;
-    ImDrawList* layer = ImGui::GetForegroundDrawList();
-    ui::push_font(kToastFontSize);
-    ImFont* font = ImGui::GetFont();
-    const float size = ImGui::GetFontSize();
-    const ImVec2 text_size = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str(), text.c_str() + text.size());
-    const ImVec2 min = toast_origin(display);
-    const ImVec2 max{min.x + text_size.x + 2.0f * kToastPadX, min.y + text_size.y + 2.0f * kToastPadY};
-    paint_shadow(layer, min, max);
-    const Rgb fill = app.status_is_error ? app.theme.danger : app.theme.success;
-    layer->AddRectFilled(min, max, ui::to_imu32(fill), kToastRounding);
-    layer->AddText(font, size, {min.x + kToastPadX, min.y + kToastPadY}, IM_COL32_WHITE, text.c_str(),
-                   text.c_str() + text.size());
-    ui::pop_font();
-    ui::log_widget(text, min, max);
-}
-
 }  // namespace
 
 ImVec2 toast_origin(ImVec2 display) {
@@ -117,6 +74,7 @@ bool update_frame(CombinatorApp& app) {
     run_shortcuts(app);
     const bool counting = count_down_status(app, io.DeltaTime);
     draw_central_area(app);
+    apply_file_drops(app);
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);

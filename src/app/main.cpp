@@ -5,6 +5,7 @@
 #include <SDL_opengl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,13 @@
 #include "app/app_lifecycle.hpp"
 #include "app/desktop_failures.hpp"
 #include "app/desktop_guard.hpp"
+#include "app/desktop_session.hpp"
+#include "app/file_actions.hpp"
+#include "app/file_drop.hpp"
 #include "app/frame.hpp"
 #include "app/key_batch.hpp"
 #include "app/persistence/settings.hpp"
+#include "app/video_driver.hpp"
 #include "app/window_icon.hpp"
 #include "app/window_size.hpp"
 #include "ui/fonts.hpp"
@@ -79,8 +84,9 @@ void apply_event_modifiers(Uint16 mod) {
 }
 
 // Dispatches one event; false when it asks the program to close.
-bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime) {
+bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime, CombinatorApp& app) {
     if (ime.handle_event(event)) return true;
+    if (take_drop_event(app, event, window)) return true;
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) apply_event_modifiers(event.key.keysym.mod);
     if (event.type == SDL_QUIT) return false;
@@ -110,7 +116,9 @@ void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& 
     SDL_GL_SwapWindow(window);
 }
 
-int run() {
+// `start_file`: a workspace file to open instead of the restored session
+// (the desktop passes the file the user opened the program with), or null.
+int run(const char* start_file) {
     const AppSettings start_settings = load_settings();
     IconPixels icon = build_window_icon();
     const std::string title(ui::text::kWindowTitle);
@@ -119,6 +127,11 @@ int run() {
     // SDL 2.26 takes the X11 WM_CLASS only from this variable (else the
     // executable's name); desktops group and label windows by it.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
+#if defined(__unix__) && !defined(__APPLE__)
+    // Wayland only where a compositor is named (see video_driver.hpp).
+    if (const auto driver = video_driver_hint(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY")))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver->c_str());
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(SDL_GetError());
     SdlSession sdl;
     if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
@@ -160,6 +173,9 @@ int run() {
         ImGui::DestroyContext(context);
         return fail("the window's OpenGL renderer could not start");
     }
+    DesktopSession desktop;
+    desktop.attach(app, io);
+    if (start_file != nullptr) load_workspace_file_from(app, start_file);
 
     int settle_frames = kSettleFrames;
     bool wants_more = false;
@@ -173,11 +189,11 @@ int run() {
             // The release held back from the previous batch.
             event = *batch.deferred;
             batch.deferred.reset();
-            running = handle_event(event, parts.window, ime);
+            running = handle_event(event, parts.window, ime, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0 && !wants_more) {
             if (SDL_WaitEvent(&event) == 0) break;
-            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0) {
             // Counting down a toast: about 60 frames a second even where the
@@ -185,12 +201,12 @@ int run() {
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
             if (elapsed < kCountdownFrameMs &&
                 SDL_WaitEventTimeout(&event, static_cast<int>(kCountdownFrameMs - elapsed)) != 0) {
-                if (batch.take(event)) running = handle_event(event, parts.window, ime);
+                if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
                 settle_frames = kSettleFrames;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
-            if (batch.take(event)) running = handle_event(event, parts.window, ime);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
             settle_frames = kSettleFrames;
         }
         if (!running) break;
@@ -209,4 +225,4 @@ int run() {
 
 }  // namespace
 
-int main(int, char**) { return run(); }
+int main(int argc, char** argv) { return run(argc > 1 ? argv[1] : nullptr); }

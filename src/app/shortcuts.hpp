@@ -5,7 +5,22 @@
 
 namespace kalvo {
 
-// Carries out the shortcuts pressed in this frame's input.
+// Where the shortcut keys sit in ImGui's key array. Enter comes from
+// ImGui's own key map; the window's backend indexes keys by SDL scancode.
+struct ShortcutKeys {
+    int f5;
+    int s;
+    int o;
+    int n;
+    int d;
+    int comma;
+};
+ShortcutKeys sdl_shortcut_keys();
+
+// Carries out the shortcuts pressed in this frame's input. Every check
+// runs, so several shortcuts can act in one frame; the keys stay in the
+// input for whatever widget has the focus.
 void run_shortcuts(CombinatorApp& app);
+void run_shortcuts(CombinatorApp& app, const ShortcutKeys& keys);
 
 }  // namespace kalvo

@@ -14,6 +14,7 @@ namespace {
 
 ImGuiID font_key() { return ImHashStr("kalvo.ime.active_font"); }
 ImGuiID frame_key() { return ImHashStr("kalvo.ime.active_font_frame"); }
+ImGuiID fill_key() { return ImHashStr("kalvo.ime.active_field_fill"); }
 
 // The font the active field was drawn with in this frame. A pointer from an
 // earlier frame may name a font an atlas rebuild has since freed.
@@ -22,6 +23,15 @@ ImFont* active_field_font(const ImGuiContext& g) {
     ImGuiStorage& storage = g.ActiveIdWindow->RootWindow->StateStorage;
     if (storage.GetInt(frame_key(), -1) != g.FrameCount) return nullptr;
     return static_cast<ImFont*>(storage.GetVoidPtr(font_key()));
+}
+
+// The background behind the pre-edit text: the active field's own fill, or
+// the style's field fill where the field has none.
+ImU32 active_field_fill(const ImGuiContext& g) {
+    ImU32 fill = 0;
+    if (active_field_font(g) != nullptr)
+        fill = static_cast<ImU32>(g.ActiveIdWindow->RootWindow->StateStorage.GetInt(fill_key(), 0));
+    return (fill & IM_COL32_A_MASK) == IM_COL32_A_MASK ? fill : ImGui::GetColorU32(ImGuiCol_FrameBg, 1.0f);
 }
 
 // Owner tag of the context hook through which text fields find the composition.
@@ -48,6 +58,7 @@ void remember_active_field_font() {
     ImGuiStorage& storage = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
     storage.SetVoidPtr(font_key(), ImGui::GetFont());
     storage.SetInt(frame_key(), ImGui::GetFrameCount());
+    storage.SetInt(fill_key(), static_cast<int>(ImGui::GetColorU32(ImGuiCol_FrameBg)));
 }
 
 bool ImeComposition::handle_event(const SDL_Event& event) {
@@ -86,7 +97,7 @@ void ImeComposition::draw_and_place() {
         size = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, preedit_.c_str());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         ImVec2 max(pos.x + size.x, pos.y + line_height);
-        draw->AddRectFilled(pos, max, ImGui::GetColorU32(ImGuiCol_FrameBg, 1.0f));
+        draw->AddRectFilled(pos, max, active_field_fill(g));
         draw->AddText(font, font->FontSize, pos, ImGui::GetColorU32(ImGuiCol_Text), preedit_.c_str());
         draw->AddLine(ImVec2(pos.x, max.y - 1.0f), ImVec2(max.x, max.y - 1.0f), ImGui::GetColorU32(ImGuiCol_Text));
     }

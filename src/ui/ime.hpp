@@ -59,8 +59,9 @@ private:
     ContextLink link_;  // found by the text fields through the context
 };
 
-// Text fields call this right after their widget: while the field is
-// active, its font is remembered for the composition overlay.
+// Text fields call this right after their widget, with their own colours
+// still pushed: while the field is active, its font and fill are remembered
+// for the composition overlay.
 void remember_active_field_font();
 
 }  // namespace kalvo::ui

@@ -54,9 +54,13 @@ class GlyphAliases {
 public:
     GlyphAliases(ImFont* font, const text::FieldMapping& mapping) : font_(font) {
         const FontLibrary* library = FontLibrary::of_current_context();
-        if (library == nullptr || font_ == nullptr) return;
+        if (font_ == nullptr) return;
         for (const text::FieldMapping::Entry& e : mapping.entries) {
-            ImWchar source = e.unit < text::kRawByte ? library->glyph_code_for(e.unit) : 0;
+            ImWchar source = 0;
+            if (e.unit == text::kTab)
+                source = static_cast<ImWchar>(text::kTab);  // ImGui's fonts draw a tab as four spaces
+            else if (e.unit < text::kRawByte && library != nullptr)
+                source = library->glyph_code_for(e.unit);
             if (source == 0 || source >= font_->IndexLookup.Size || font_->IndexLookup[source] == (ImWchar)-1)
                 continue;
             if (e.stand_in >= font_->IndexLookup.Size) font_->GrowIndex(e.stand_in + 1);
@@ -221,29 +225,81 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
 
 }  // namespace
 
-bool input_text(const char* id, std::string& text, const char* hint, float width, ImGuiInputTextFlags flags) {
+namespace {
+
+ImU32 packed(Rgb c, std::uint8_t alpha = 255) { return IM_COL32(c.r, c.g, c.b, alpha); }
+
+bool field_highlighted() { return ImGui::IsItemHovered() || ImGui::IsItemActive(); }
+
+// The accent outline of a hovered or focused single-line field, drawn over
+// its frame (ImGui's own frame border has one colour for every state).
+void outline_if_highlighted(const ThemePalette& theme) {
+    if (!field_highlighted()) return;
+    ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), packed(theme.accent),
+                                        ImGui::GetStyle().FrameRounding, 0, 1.0f);
+}
+
+// Fill and rest outline of a field for the duration of one widget call.
+class FieldColours {
+public:
+    FieldColours(const ThemePalette& theme, bool filled, bool outlined) {
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, filled ? packed(theme.input_bg) : packed(theme.input_bg, 0));
+        ImGui::PushStyleColor(ImGuiCol_Border, packed(theme.border));
+        ImGui::PushStyleColor(ImGuiCol_BorderShadow, IM_COL32(0, 0, 0, 0));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, outlined ? 1.0f : 0.0f);
+    }
+    ~FieldColours() {
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor(3);
+    }
+    FieldColours(const FieldColours&) = delete;
+    FieldColours& operator=(const FieldColours&) = delete;
+};
+
+bool single_line(const char* id, std::string& text, const ThemePalette& theme, const char* hint, float width,
+                 ImGuiInputTextFlags flags, bool framed) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
-    bool changed = guarded(id, text, flags,
-                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
-                               return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f, cb, data)
-                                           : ImGui::InputText(id, &buffer, f, cb, data);
-                           });
-    remember_active_field_font();
+    bool changed = false;
+    {
+        FieldColours colours(theme, framed, framed);
+        changed = guarded(id, text, flags,
+                          [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                              return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f, cb, data)
+                                          : ImGui::InputText(id, &buffer, f, cb, data);
+                          });
+        remember_active_field_font();
+    }
+    outline_if_highlighted(theme);
     log_last_item(id);
     return changed;
 }
 
-bool input_text_multiline(const char* id, std::string& text, ImVec2 size, const char* hint,
-                          ImGuiInputTextFlags flags) {
-    bool changed = guarded(id, text, flags,
-                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
-                               return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
-                           });
-    remember_active_field_font();
+}  // namespace
+
+bool input_text(const char* id, std::string& text, const ThemePalette& theme, const char* hint, float width,
+                ImGuiInputTextFlags flags) {
+    return single_line(id, text, theme, hint, width, flags, true);
+}
+
+bool input_text_frameless(const char* id, std::string& text, const ThemePalette& theme, float width) {
+    return single_line(id, text, theme, nullptr, width, 0, false);
+}
+
+bool input_text_multiline(const char* id, std::string& text, const ThemePalette& theme, ImVec2 size,
+                          const char* hint, ImGuiInputTextFlags flags) {
+    bool changed = false;
+    {
+        FieldColours colours(theme, true, false);
+        changed = guarded(id, text, flags,
+                          [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                              return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
+                          });
+        remember_active_field_font();
+    }
     log_last_item(id);
-    // ImGui 1.86's multi-line field has no hint: drawn here over the empty,
-    // inactive field, as its single-line hint would be.
-    if (hint != nullptr && text.empty() && !ImGui::IsItemActive()) {
+    // ImGui 1.86's multi-line field has no hint: drawn here over the empty
+    // field, focused or not, as its single-line hint is.
+    if (hint != nullptr && text.empty()) {
         const ImGuiStyle& style = ImGui::GetStyle();
         ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
         ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -253,6 +309,10 @@ bool input_text_multiline(const char* id, std::string& text, ImVec2 size, const 
         draw->PopClipRect();
     }
     return changed;
+}
+
+ImU32 field_outline(const ThemePalette& theme) {
+    return field_highlighted() ? packed(theme.accent) : packed(theme.border);
 }
 
 }  // namespace kalvo::ui

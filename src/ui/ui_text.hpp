@@ -97,6 +97,26 @@ inline constexpr std::string_view kSaveFailed = "파일 저장 실패: {}";
 // Filled into kCopyFailed when the selection cannot be joined in memory.
 inline constexpr std::string_view kOutOfMemory = "메모리가 부족합니다";
 inline constexpr std::string_view kWorkspaceLoaded = "작업 세트를 불러왔습니다!";
+inline constexpr std::string_view kWorkspaceLoadFailed = "작업 세트 불러오기 실패: {}";
+// Filled into kWorkspaceLoadFailed when the file is readable but no workspace.
+inline constexpr std::string_view kNotWorkspaceFile = "작업 세트 파일이 아닙니다";
+// No file dialog exists on this desktop; {} names the program to install.
+// Short: the toast has about 290 points for its text.
+inline constexpr std::string_view kDialogMissing = "파일 선택 창을 열 수 없습니다 ({} 필요)";
+// Filled into kCopyFailed: the text is too large for the fallback
+// clipboard; {} names the clipboard program to install.
+inline constexpr std::string_view kClipboardTooLarge = "큰 텍스트는 {} 필요";
+inline constexpr std::string_view kNoClipboard = "클립보드를 사용할 수 없습니다";
+// A dropped file that is neither a workspace nor a text file for a group; {} is its name.
+inline constexpr std::string_view kDropUnsupported = "열 수 없는 파일입니다: {}";
+
+// File dialogs: titles, filters and proposed names.
+inline constexpr std::string_view kResultsDialogTitle = "키워드 결과 저장";
+inline constexpr std::string_view kResultsProposedName = "keywords.{}";
+inline constexpr std::string_view kWorkspaceSaveTitle = "작업 세트 저장";
+inline constexpr std::string_view kWorkspaceLoadTitle = "작업 세트 불러오기";
+inline constexpr std::string_view kWorkspaceFilter = "JSON";
+inline constexpr std::string_view kWorkspaceProposedName = "keywords_workspace.json";
 // A run refused before generating because its results cannot fit in memory.
 inline constexpr std::string_view kRunTooLarge =
     "결과 {}개는 메모리에 담을 수 없습니다. 패턴이나 키워드를 줄여 주세요.";
@@ -188,6 +208,9 @@ inline constexpr std::array kFixedUiTexts = {
     kResultsHeading, kFilterLabel, kIncludeHint, kExcludeLabel, kExcludeHint, kResultsPlaceholder,
     kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
     kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
+    kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kDropUnsupported,
+    kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
+    kWorkspaceProposedName,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],
     kSettingsTabs[5], kSettingsTabs[6], kSettingsClose, kRestoreDefaults, kDefaultsRestored,
     kThemeModeHeading, kThemeModeCaption, kThemeModes[0], kThemeModes[1], kThemeModes[2], kAccentHeading,

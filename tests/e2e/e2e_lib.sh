@@ -26,11 +26,13 @@ for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$WORK/display")"
 
-# Starts kalvo with its own config folder ($1) and sets WINDOW.
+# Starts kalvo with its own config folder ($1) and sets WINDOW; further
+# arguments are passed to the program.
 start_kalvo() {
     local home=$1
+    shift
     mkdir -p "$home"
-    XDG_CONFIG_HOME="$home" HOME="$home" "$KALVO" >"$home/stdout" 2>"$home/stderr" &
+    XDG_CONFIG_HOME="$home" HOME="$home" "$KALVO" "$@" >"$home/stdout" 2>"$home/stderr" &
     KALVO_PID=$!
     WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kalvo ' 2>/dev/null | head -1)
     if [ -z "$WINDOW" ]; then

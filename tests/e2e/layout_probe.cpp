@@ -4,11 +4,13 @@
 // same fonts and style), draws headless frames at the given inner size and
 // prints one line per labelled widget: centre x, centre y, label.
 //
-//   kalvo_layout_probe WIDTH HEIGHT [GROUP_TEXT...] [--run] [--settings=TAB]
+//   kalvo_layout_probe WIDTH HEIGHT [GROUP_TEXT...] [--run] [--settings=TAB] [--rects]
 //
 // Each GROUP_TEXT ("\n" written as two characters) replaces the text of the
 // next group; --run runs the combination before the last frames;
 // --settings=TAB shows the settings page on tab number TAB (0 = Theme).
+// --rects prints each widget's rectangle instead of its centre: min x, min y,
+// max x, max y (whole points, the maxima exclusive), label.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,7 +60,7 @@ void draw_frames(kalvo::CombinatorApp& app, kalvo::ui::FontLibrary& fonts, int c
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kalvo_layout_probe WIDTH HEIGHT [GROUP_TEXT...] [--run]\n");
+        std::fprintf(stderr, "usage: kalvo_layout_probe WIDTH HEIGHT [GROUP_TEXT...] [--run] [--settings=TAB] [--rects]\n");
         return 2;
     }
     ImGuiContext* context = ImGui::CreateContext();
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
         kalvo::ui::FontLibrary fonts;
         kalvo::create_app(app, fonts, io, ImGui::GetStyle());
         bool run = false;
+        bool rects = false;
         std::size_t group = 0;
         for (int i = 3; i < argc; ++i) {
             std::string_view arg = argv[i];
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
             } else if (arg.starts_with("--settings=")) {
                 app.show_settings = true;
                 app.settings_tab = static_cast<kalvo::SettingsTab>(std::atoi(argv[i] + 11));
+            } else if (arg == "--rects") {
+                rects = true;
             } else if (group < app.workspace.groups.size()) {
                 app.workspace.groups[group++].text = unescape_line_feeds(arg);
             }
@@ -94,6 +99,11 @@ int main(int argc, char** argv) {
             draw_frames(app, fonts, 3);
         }
         for (const auto& item : log.items) {
+            if (rects) {
+                std::printf("%d %d %d %d %s\n", static_cast<int>(item.min.x), static_cast<int>(item.min.y),
+                            static_cast<int>(item.max.x), static_cast<int>(item.max.y), item.label.c_str());
+                continue;
+            }
             ImVec2 c = item.center();
             std::printf("%d %d %s\n", static_cast<int>(c.x), static_cast<int>(c.y), item.label.c_str());
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/frame.hpp"
+#include "draw_probe.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "ui_harness.hpp"
 
@@ -196,6 +197,27 @@ TEST_F(GroupCardTest, ManyGroupsShrinkWithoutFailing) {
             EXPECT_EQ(app.workspace.groups.size(), n - 1);
         }
     }
+}
+
+TEST_F(GroupCardTest, KeywordAreaIsOneInputBoxWhoseOutlineTurnsAccentWhenHoveredOrFocused) {
+    app.theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+    app.workspace = workspace_of({"", ""}, {{0, 1}});
+    ui.move_mouse({1000, 790});
+    ui.step(2);
+    const ui::LoggedWidget area = ui.require("##keywords0");
+    // The text-area frame reaches 7 points (margin 6 + outline 1) around the field.
+    const ImVec2 lo{area.min.x - 7, area.min.y - 7}, hi{area.max.x + 7, area.max.y + 7};
+    auto count = [&](Rgb rgb, ImVec2 a, ImVec2 b) { return painted(IM_COL32(rgb.r, rgb.g, rgb.b, 255), a, b).count; };
+    EXPECT_GT(count(app.theme.input_bg, area.min, area.max), 0);
+    EXPECT_EQ(count(app.theme.card, area.min, area.max), 0) << "no card-coloured box inside the frame";
+    EXPECT_GT(count(app.theme.border, lo, hi), 0);
+    EXPECT_EQ(count(app.theme.accent, lo, hi), 0);
+
+    ui.move_mouse(area.center());
+    EXPECT_GT(count(app.theme.accent, lo, hi), 0) << "hovered";
+    ui.click("##keywords0");
+    ui.move_mouse({1000, 790});
+    EXPECT_GT(count(app.theme.accent, lo, hi), 0) << "focused";
 }
 
 }  // namespace kalvo::test

@@ -16,6 +16,8 @@
 namespace kalvo::test {
 namespace {
 
+const ThemePalette kTheme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+
 SDL_Event editing(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTEDITING;
@@ -77,8 +79,8 @@ TEST(ImeComposition, DrawsAtTheCursorOfTheActiveField) {
     ui.set_draw([&] {
         ImGui::SetNextWindowPos(ImVec2(100, 50));
         ImGui::Begin("w", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-        ui::input_text("##other", other, nullptr, 300.0f);
-        ui::input_text_multiline("##area", text, ImVec2(300, 120));
+        ui::input_text("##other", other, kTheme, nullptr, 300.0f);
+        ui::input_text_multiline("##area", text, kTheme, ImVec2(300, 120));
         ImGui::End();
         ime.draw_and_place();
     });
@@ -125,8 +127,8 @@ TEST(ImeComposition, TypedCharactersAboveTheBmpReachTheActiveField) {
     std::string text = "a\xFF", other;
     ui.set_draw([&] {
         ImGui::Begin("w");
-        ui::input_text_multiline("##area", text, ImVec2(300, 120));
-        ui::input_text("##other", other, nullptr, 300.0f);
+        ui::input_text_multiline("##area", text, kTheme, ImVec2(300, 120));
+        ui::input_text("##other", other, kTheme, nullptr, 300.0f);
         ImGui::End();
         ime.draw_and_place();
     });

@@ -1,6 +1,7 @@
 // The options grid driven through real ImGui frames: which separator chip
 // is selected, the custom separator field, toggles and the length fields.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 #include <vector>
@@ -132,48 +133,82 @@ TEST_F(OptionsGrid, AffixFieldsStoreTextAsTyped) {
     EXPECT_EQ(app.workspace.options.suffix, " ]");
 }
 
-TEST_F(OptionsGrid, TypedLengthsAreClampedToTheirRange) {
+TEST_F(OptionsGrid, PastedTabsReachTheSeparatorAndAffixesByteForByte) {
+    app.custom_separator_mode = true;
+    app.workspace.options.separator.clear();
+    ui.step();
+    struct Case {
+        const char* field;
+        std::string* text;
+    };
+    const Case cases[] = {{"##separator", &app.workspace.options.separator},
+                          {"##prefix", &app.workspace.options.prefix},
+                          {"##suffix", &app.workspace.options.suffix}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ImGui::SetClipboardText(c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+        ui.click(c.field);
+        ui.press_key(ImGuiKey_V, true);
+        EXPECT_EQ(*c.text, c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+        // Tab itself still moves the focus on and types nothing.
+        const ImGuiID field = ImGui::GetActiveID();
+        ASSERT_NE(field, 0u);
+        ui.press_key(ImGuiKey_Tab);
+        EXPECT_NE(ImGui::GetActiveID(), field);
+        EXPECT_EQ(*c.text, c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+        ui.click("옵션");  // leave the field
+        EXPECT_EQ(*c.text, c.text == &app.workspace.options.separator ? "\t" : "p\tq");
+    }
+}
+
+TEST_F(OptionsGrid, OneClickTypesALengthClampedToItsRangeAndRefusesOtherText) {
     struct Case {
         std::string field;
         std::string typed;
         std::size_t min_chars, max_chars;
     };
     const std::vector<Case> cases = {
-        {"##min_chars", "500", 100, 0},
-        {"##min_chars", "42", 42, 0},
-        {"##max_chars", "5000", 0, 1000},
-        {"##max_chars", "3", 0, 3},
+        {"##min_chars", "500", 100, 9},
+        {"##min_chars", "42", 42, 9},
+        {"##max_chars", "5000", 7, 1000},
+        {"##max_chars", " 3 ", 7, 3},
         // A negative number clamps to 0 rather than wrapping to the top.
-        {"##min_chars", "-5", 0, 0},
+        {"##min_chars", "-5", 0, 9},
+        // Not whole numbers: refused, the old value stays (not 13, 10 or 1).
+        {"##min_chars", "1e3", 7, 9},
+        {"##max_chars", "0x10", 7, 9},
+        {"##max_chars", "1.5", 7, 9},
+        {"##min_chars", "", 7, 9},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field + " " + c.typed);
+        SCOPED_TRACE(c.field + " '" + c.typed + "'");
         app.workspace.options.min_chars = 7;
         app.workspace.options.max_chars = 9;
         ui.step(30);  // half a second: the next click is not a double click
-        ui.double_click_at(ui.require(c.field).center());
+        ui.click(c.field);
+        ASSERT_NE(ImGui::GetActiveID(), 0u) << "one click is enough to type";
         ui.press_key(ImGuiKey_A, true);
+        ui.press_key(ImGuiKey_Delete);
         ui.type_text(c.typed);
         ui.press_key(ImGuiKey_Enter);
-        const bool min_field = c.field == "##min_chars";
-        EXPECT_EQ(app.workspace.options.min_chars, min_field ? c.min_chars : 7u);
-        EXPECT_EQ(app.workspace.options.max_chars, min_field ? 9u : c.max_chars);
+        EXPECT_EQ(app.workspace.options.min_chars, c.min_chars);
+        EXPECT_EQ(app.workspace.options.max_chars, c.max_chars);
+        EXPECT_EQ(ImGui::GetActiveID(), 0u);
     }
 }
 
-TEST_F(OptionsGrid, DraggingMovesOneUnitPerPointWithinTheRange) {
+TEST_F(OptionsGrid, DraggingMovesOneUnitPerPointFromThePress) {
     const ui::LoggedWidget field = ui.require("##max_chars");
     ui.move_mouse(field.center());
     ui.mouse_button(0, true);
     ImVec2 p = field.center();
-    for (int k = 0; k < 4; ++k) {
-        p.x += 10.0f;
+    for (int k = 0; k < 10; ++k) {  // 20 points in small steps, as a hand drags
+        p.x += 2.0f;
         ui.move_mouse(p);
     }
     ui.mouse_button(0, false);
-    // 40 points dragged, less ImGui's drag threshold before the value moves.
-    EXPECT_GE(app.workspace.options.max_chars, 30u);
-    EXPECT_LE(app.workspace.options.max_chars, 40u);
+    EXPECT_EQ(app.workspace.options.max_chars, 20u) << "every point of the drag counts";
+    EXPECT_EQ(ImGui::GetActiveID(), 0u) << "a drag does not start typing";
 
     ui.step(30);  // half a second: the next press is not a double click
     ui.move_mouse(field.center());

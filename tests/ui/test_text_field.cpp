@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "draw_probe.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/field_mapping.hpp"
 #include "ui/text_field.hpp"
@@ -13,6 +14,8 @@
 
 namespace kalvo::test {
 namespace {
+
+const ThemePalette kTheme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
 
 using namespace std::string_literals;
 
@@ -25,6 +28,7 @@ const std::string kFragileTexts[] = {
     "p\0q"s,                          // NUL inside the string
     "cut\xF0\x9F\x98",                // emoji missing its last byte
     "키워드😀",
+    "a\tb\t",                         // tabs, dropped from anything ImGui inserts
 };
 
 struct FieldCase {
@@ -43,10 +47,10 @@ protected:
             ImGui::SetNextWindowPos(ImVec2(0, 0));
             ImGui::SetNextWindowSize(ImVec2(600, 400));
             ImGui::Begin("w");
-            bool changed = GetParam().multiline ? ui::input_text_multiline("##field", text, ImVec2(500, 120))
-                                                : ui::input_text("##field", text, nullptr, 500.0f);
+            bool changed = GetParam().multiline ? ui::input_text_multiline("##field", text, kTheme, ImVec2(500, 120))
+                                                : ui::input_text("##field", text, kTheme, nullptr, 500.0f);
             if (changed) ++changes;
-            ui::input_text("##other", other, nullptr, 500.0f);
+            ui::input_text("##other", other, kTheme, nullptr, 500.0f);
             ImGui::End();
         });
         ui.step();
@@ -171,8 +175,8 @@ TEST(FieldMapping, ExhaustedPrivateUseAreaMakesTheFieldReadOnly) {
     const std::string original = text;
     ui.set_draw([&] {
         ImGui::Begin("w");
-        ui::input_text("##full", text, nullptr, 300.0f);
-        ui::input_text("##other", other, nullptr, 300.0f);
+        ui::input_text("##full", text, kTheme, nullptr, 300.0f);
+        ui::input_text("##other", other, kTheme, nullptr, 300.0f);
         ImGui::End();
     });
     ui.step();
@@ -189,14 +193,14 @@ int vertex_count() {
     return data != nullptr ? data->TotalVtxCount : 0;
 }
 
-TEST(MultilineHint, ShownOnlyWhileEmptyAndInactive) {
+TEST(MultilineHint, ShownWhileEmptyFocusedOrNot) {
     UiHarness ui;
     std::string text, other;
     const char* hint = nullptr;
     ui.set_draw([&] {
         ImGui::Begin("w");
-        ui::input_text_multiline("##area", text, ImVec2(300, 100), hint);
-        ui::input_text("##other", other, nullptr, 300.0f);
+        ui::input_text_multiline("##area", text, kTheme, ImVec2(300, 100), hint);
+        ui::input_text("##other", other, kTheme, nullptr, 300.0f);
         ImGui::End();
     });
     ui.step(2);  // a new window is hidden in its first frame
@@ -212,13 +216,21 @@ TEST(MultilineHint, ShownOnlyWhileEmptyAndInactive) {
     ui.step();
     EXPECT_EQ(vertex_count(), with_text) << "no hint over text";
 
+    // Focused and still empty: the hint stays until the first character.
     text.clear();
     hint = "hint\nlines";
     ui.click("##area");
+    ASSERT_TRUE(ImGui::IsAnyItemActive());
     int active_with_hint = vertex_count();
     hint = nullptr;
     ui.step();
-    EXPECT_EQ(vertex_count(), active_with_hint) << "no hint while typing";
+    EXPECT_GE(active_with_hint, vertex_count() + 4 * 9) << "hint drawn while focused";
+    hint = "hint\nlines";
+    ui.type_text("x");
+    int typed = vertex_count();
+    hint = nullptr;
+    ui.step();
+    EXPECT_EQ(vertex_count(), typed) << "gone with the first character";
 }
 
 // True when some vertex of the last frame samples the atlas at `uv`.
@@ -245,7 +257,7 @@ TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
     std::string text = "a😀";
     ui.set_draw([&] {
         ImGui::Begin("w");
-        ui::input_text("##f", text, nullptr, 300.0f);
+        ui::input_text("##f", text, kTheme, nullptr, 300.0f);
         ImGui::End();
         // Outside the widget the stand-in (the first private-use character)
         // is not aliased: a user's own U+E000 elsewhere draws as itself.
@@ -256,6 +268,59 @@ TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
     text = "a";
     ui.step();
     EXPECT_FALSE(frame_uses_uv(ImVec2(emoji->U0, emoji->V0)));
+}
+
+
+// Colours painted inside a logged widget's rectangle in the last frame.
+int painted_in(const ui::LoggedWidget& w, Rgb rgb) {
+    return painted(IM_COL32(rgb.r, rgb.g, rgb.b, 255), w.min, w.max).count;
+}
+
+TEST(FieldLook, InputBackgroundAndAnAccentOutlineWhileHoveredOrFocused) {
+    UiHarness ui;
+    std::string a, b;
+    ui.set_draw([&] {
+        begin_full_window();
+        ui::input_text("##a", a, kTheme, nullptr, 200.0f);
+        ui::input_text("##b", b, kTheme, nullptr, 200.0f);
+        ImGui::End();
+    });
+    ui.move_mouse({900, 700});
+    ui.step();
+    const ui::LoggedWidget field = ui.require("##a");
+    // The dark palette's input_bg (18, 18, 35), never the card colour.
+    EXPECT_GT(painted_in(field, kTheme.input_bg), 0);
+    EXPECT_EQ(painted_in(field, kTheme.card), 0);
+    EXPECT_GT(painted_in(field, kTheme.border), 0) << "1-point border outline at rest";
+    EXPECT_EQ(painted_in(field, kTheme.accent), 0);
+
+    ui.move_mouse(field.center());
+    EXPECT_GT(painted_in(field, kTheme.accent), 0) << "hovered";
+    ui.click("##a");
+    ui.move_mouse({900, 700});
+    EXPECT_GT(painted_in(field, kTheme.accent), 0) << "focused, pointer elsewhere";
+    ui.click("##b");
+    ui.move_mouse({900, 700});
+    EXPECT_EQ(painted_in(field, kTheme.accent), 0) << "left";
+    EXPECT_GT(painted_in(ui.require("##b"), kTheme.accent), 0);
+}
+
+TEST(FieldLook, FramelessFieldShowsOnlyTheAccentOutline) {
+    UiHarness ui;
+    std::string name = "n";
+    ui.set_draw([&] {
+        begin_full_window();
+        ui::input_text_frameless("##name", name, kTheme, 200.0f);
+        ImGui::End();
+    });
+    ui.move_mouse({900, 700});
+    ui.step(2);
+    const ui::LoggedWidget field = ui.require("##name");
+    EXPECT_EQ(painted_in(field, kTheme.input_bg), 0);
+    EXPECT_EQ(painted_in(field, kTheme.border), 0);
+    EXPECT_EQ(painted_in(field, kTheme.accent), 0);
+    ui.move_mouse(field.center());
+    EXPECT_GT(painted_in(field, kTheme.accent), 0);
 }
 
 }  // namespace

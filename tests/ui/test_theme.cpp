@@ -1,6 +1,11 @@
 // The style built from a palette: the mapped colours, the selection fill in
-// straight alpha, the spacing, and that non-visual settings survive.
+// straight alpha (as it looks over text fields), the spacing, and that
+// non-visual settings survive.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "ui/theme/apply_theme.hpp"
 
@@ -37,26 +42,48 @@ TEST(ApplyTheme, InactiveFillAndAccentPerTheme) {
     }
 }
 
-TEST(ApplyTheme, SelectionInStraightAlpha) {
-    // Straight = premultiplied / alpha, so blending over black gives the
-    // premultiplied value back; channels the exact blend would push past
-    // full intensity are clamped.
-    struct Case { ThemeMode mode; float r, g, b, a; };
-    const Case cases[] = {
-        {ThemeMode::Dark, 42.0f / 77.0f, 1.0f, 1.0f, 77.0f / 255.0f},
-        {ThemeMode::Light, 19.0f / 38.0f, 1.0f, 1.0f, 38.0f / 255.0f},
-    };
-    for (const Case& c : cases) {
-        ImGuiStyle style;
-        ui::apply_theme(resolve_palette(c.mode, AccentColor::Blue, never_light), style);
-        for (ImGuiCol entry : {ImGuiCol_TextSelectedBg, ImGuiCol_Header}) {
-            const ImVec4 sel = style.Colors[entry];
-            EXPECT_NEAR(sel.x, c.r, 1e-5f);
-            EXPECT_NEAR(sel.y, c.g, 1e-5f);
-            EXPECT_NEAR(sel.z, c.b, 1e-5f);
-            EXPECT_NEAR(sel.w, c.a, 1e-5f);
+// One channel of ImGui's blend of `straight` (as the 8-bit colour it is
+// drawn with) over `bg`, in 0..255.
+float straight_over(const ImVec4& straight, float channel, std::uint8_t bg) {
+    const ImU32 packed = ImGui::ColorConvertFloat4ToU32(straight);
+    const float a = static_cast<float>((packed >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
+    return channel * a + bg * (1.0f - a);
+}
+
+TEST(ApplyTheme, SelectionOverTextFieldsLooksLikeThePremultipliedBlend) {
+    // Over input_bg (text fields, the results box) the selection must show
+    // premultiplied + bg x (1 - a): for the dark blue accent (42, 80, 144, 77)
+    // over (18, 18, 35) that is about (55, 93, 168). Dividing by alpha alone
+    // clamps green and blue and gives (55, 90, 101) instead.
+    for (ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        for (int accent = 0; accent < 6; ++accent) {
+            const ThemePalette p = resolve_palette(mode, static_cast<AccentColor>(accent), never_light);
+            SCOPED_TRACE(std::string(p.is_dark ? "dark " : "light ") + std::to_string(accent));
+            ImGuiStyle style;
+            ui::apply_theme(p, style);
+            const PremultipliedRgba pre = selection_fill(p);
+            const float a = pre.a / 255.0f;
+            const std::uint8_t bg[3] = {p.input_bg.r, p.input_bg.g, p.input_bg.b};
+            const std::uint8_t premultiplied[3] = {pre.r, pre.g, pre.b};
+            for (ImGuiCol entry : {ImGuiCol_TextSelectedBg, ImGuiCol_Header}) {
+                const ImVec4 sel = style.Colors[entry];
+                EXPECT_GE(sel.w, a - 1e-6f) << "never fainter than the fill itself";
+                const ImU32 packed = ImGui::ColorConvertFloat4ToU32(sel);
+                for (int k = 0; k < 3; ++k) {
+                    const float want = std::min(255.0f, premultiplied[k] + bg[k] * (1.0f - a));
+                    const auto drawn = static_cast<float>((packed >> (8 * k)) & 0xFF);
+                    EXPECT_NEAR(straight_over(sel, drawn, bg[k]), want, 1.0f) << "channel " << k;
+                }
+            }
         }
     }
+    const ThemePalette dark = resolve_palette(ThemeMode::Dark, AccentColor::Blue, never_light);
+    ImGuiStyle style;
+    ui::apply_theme(dark, style);
+    const ImVec4 sel = style.Colors[ImGuiCol_TextSelectedBg];
+    const ImU32 packed = ImGui::ColorConvertFloat4ToU32(sel);
+    EXPECT_NEAR(straight_over(sel, static_cast<float>((packed >> 8) & 0xFF), 18), 93.0f, 1.0f);
+    EXPECT_NEAR(straight_over(sel, static_cast<float>((packed >> 16) & 0xFF), 35), 168.0f, 1.0f);
 }
 
 TEST(ApplyTheme, SpacingRadiiAndUntouchedSettings) {

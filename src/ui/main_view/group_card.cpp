@@ -64,6 +64,7 @@ void draw_badge(std::size_t index, const ThemePalette& theme) {
 
 struct ColumnResult {
     bool remove_clicked = false;
+    ImVec2 area_min, area_max;  // the keyword area as seen (clipped to the view)
     std::size_t count = 0;  // keywords after this frame's edits
 };
 
@@ -97,14 +98,9 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     float name_x = origin.x + kBadgeSize + kColumnSpacing;
     header.item_at(name_x, frame_h);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_primary));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, colour(theme.input_bg, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, colour(theme.hover_bg));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, colour(theme.hover_bg));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
     std::string name_id = "##name" + std::to_string(index);
-    input_text(name_id.c_str(), group.name, nullptr, name_w);
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor(4);
+    input_text_frameless(name_id.c_str(), group.name, theme, name_w);
+    ImGui::PopStyleColor();
     ImVec2 count_pos{name_x + name_w + kColumnSpacing, header.start().y + (header.height() - count_h) * 0.5f};
 
     if (removable) {
@@ -123,15 +119,18 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     ImGui::SetCursorScreenPos(area_min);
     ImVec2 area_max{area_min.x + width, area_min.y + field_h + 2.0f * inset};
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(area_min, area_max, colour(theme.input_bg), kAreaRadius);
-    draw->AddRect({area_min.x + 0.5f, area_min.y + 0.5f}, {area_max.x - 0.5f, area_max.y - 0.5f}, colour(theme.border),
-                  kAreaRadius, 0, kAreaBorder);
+    paint_box(draw, area_min, area_max, colour(theme.input_bg), kAreaRadius);
     ImGui::Dummy({width, area_max.y - area_min.y});
+    const ImVec2 clip_min = draw->GetClipRectMin(), clip_max = draw->GetClipRectMax();
+    result.area_min = {std::max(area_min.x, clip_min.x), std::max(area_min.y, clip_min.y)};
+    result.area_max = {std::min(area_max.x, clip_max.x), std::min(area_max.y, clip_max.y)};
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
-    if (input_text_multiline(area_id.c_str(), group.text, {field_w, field_h}, hint.c_str()))
+    if (input_text_multiline(area_id.c_str(), group.text, theme, {field_w, field_h}, hint.c_str()))
         result.count = keyword_count(group);
+    // The frame's outline is the field's: accent while hovered or typed in.
+    paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
     ImGui::SetCursorScreenPos(count_pos);
     label(count_text(result.count), kCountFontSize, theme.text_muted);
@@ -143,7 +142,7 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
 
 }  // namespace
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme) {
+void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops) {
     // Header row. A click on "+ 그룹 추가" adds the group before the columns
     // are laid out, so the new column is drawn in the same frame.
     ButtonLook add_look = outline_button_look(theme.accent);
@@ -175,6 +174,11 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme) {
             ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme);
             total += column.count;
             if (column.remove_clicked && !pending_removal) pending_removal = i;
+            for (FileDrop& drop : drops) {
+                if (drop.x >= column.area_min.x && drop.x < column.area_max.x && drop.y >= column.area_min.y &&
+                    drop.y < column.area_max.y)
+                    drop.target_group = i;
+            }
         }
         ImGui::EndGroup();
     }

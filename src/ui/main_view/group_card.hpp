@@ -3,10 +3,14 @@
 // group: badge, name, keyword count, remove button and the keyword area.
 #pragma once
 
+#include <span>
+
 #include "app/combinator_app.hpp"
 
 namespace kalvo::ui {
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme);
+// `drops`: files dropped onto the window this frame; each one whose point
+// lies on a group's keyword area is marked with that group.
+void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {});
 
 }  // namespace kalvo::ui

@@ -8,6 +8,7 @@
 #include "ui/main_view/group_card.hpp"
 #include "ui/main_view/options_grid.hpp"
 #include "ui/main_view/pattern_card.hpp"
+#include "ui/main_view/results_actions.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
 #include "ui/main_view/top_bar.hpp"
@@ -25,7 +26,7 @@ constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top
 
 void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##groups_card", theme);
-    draw_group_card(app.workspace, theme);
+    draw_group_card(app.workspace, theme, app.file_drops);
     end_card();
     gap(kCardGap);
 
@@ -48,7 +49,7 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     gap(6.0f);
     draw_results_box(app, theme);
     gap(10.0f);
-    // The results action row (copy, save, workspace files) goes here.
+    draw_results_actions(app, theme);
     end_card();
 }
 

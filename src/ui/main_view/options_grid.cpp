@@ -5,9 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <imgui_internal.h>
 
 #include "ui/fonts.hpp"
 #include "ui/main_view/chips.hpp"
@@ -79,7 +86,7 @@ void separator_row(CombinatorApp& app, const ThemePalette& theme) {
     if (choice_chip(txt::kSepCustom, app.custom_separator_mode, theme)) app.custom_separator_mode = true;
     if (app.custom_separator_mode) {
         row.place(kCustomFieldWidth, field_height());
-        input_text("##separator", separator, txt::kSepCustomHint.data(), kCustomFieldWidth);
+        input_text("##separator", separator, theme, txt::kSepCustomHint.data(), kCustomFieldWidth);
     }
     row.finish(0.0f);
 }
@@ -87,15 +94,51 @@ void separator_row(CombinatorApp& app, const ThemePalette& theme) {
 void affix_row(CombinatorApp& app, const ThemePalette& theme) {
     MeasuredRow row(row_height());
     row.place(kAffixFieldWidth, field_height());
-    input_text("##prefix", app.workspace.options.prefix, txt::kPrefixHint.data(), kAffixFieldWidth);
+    input_text("##prefix", app.workspace.options.prefix, theme, txt::kPrefixHint.data(), kAffixFieldWidth);
     placed_label(row, txt::kSuffixLabel, kRowLabelSize, theme.text_secondary, kAffixGap);
     row.place(kAffixFieldWidth, field_height());
-    input_text("##suffix", app.workspace.options.suffix, txt::kSuffixHint.data(), kAffixFieldWidth);
+    input_text("##suffix", app.workspace.options.suffix, theme, txt::kSuffixHint.data(), kAffixFieldWidth);
     row.finish(0.0f);
 }
 
-// A whole-number drag field for a length limit, "{prefix}{value}" inside.
-// Edited through a signed copy so that a typed negative number clamps to 0
+// A whole number as typed: optional sign, digits, surrounding spaces. Too
+// large a number counts as the far end of its sign; anything else ("1e3",
+// "0x10", "") is not a number.
+std::optional<std::int64_t> parse_whole_number(std::string_view typed) {
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    typed = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    const bool negative = typed.front() == '-';
+    if (typed.front() == '+' || typed.front() == '-') typed.remove_prefix(1);
+    if (typed.empty() || typed.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), magnitude);
+    if (error == std::errc::result_out_of_range) magnitude = std::numeric_limits<std::int64_t>::max();
+    return negative ? -magnitude : magnitude;
+}
+
+// The length field while the user types into it: the text as typed, taken
+// as the value while it is a whole number (clamped to [0, limit]); while it
+// is not, the value from before typing stands.
+void typed_length(const char* id, ImGuiID item, float width, std::int64_t& edited, std::int64_t before,
+                  std::int64_t limit) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect frame(pos, {pos.x + width, pos.y + ImGui::GetFrameHeight()});
+    ImGui::ItemSize(frame, ImGui::GetStyle().FramePadding.y);
+    if (!ImGui::ItemAdd(frame, item, &frame, ImGuiItemFlags_Inputable)) return;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(edited));
+    // No character filter: "1e3" stays visible as typed and is refused.
+    if (!ImGui::TempInputText(frame, item, id, buffer, sizeof buffer, ImGuiInputTextFlags_AutoSelectAll)) return;
+    const std::optional<std::int64_t> number = parse_whole_number(buffer);
+    edited = number ? std::clamp<std::int64_t>(*number, 0, limit) : before;
+}
+
+// A whole-number field for a length limit, "{prefix}{value}" inside. A click
+// (press and release without moving) starts typing; dragging sideways
+// changes the value by one per point, counted from where the press was.
+// Edited through a signed copy so that a negative number clamps to 0
 // instead of wrapping around to the upper limit.
 void length_field(MeasuredRow& row, const char* id, std::size_t& value, std::string_view prefix,
                   std::int64_t limit) {
@@ -103,16 +146,36 @@ void length_field(MeasuredRow& row, const char* id, std::size_t& value, std::str
     const float width = ImGui::CalcTextSize((std::string(prefix) + std::to_string(limit)).c_str()).x +
                         2.0f * ImGui::GetStyle().FramePadding.x;
     constexpr auto kLargest = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
-    std::int64_t edited = static_cast<std::int64_t>(std::min(value, kLargest));
+    const std::int64_t shown = static_cast<std::int64_t>(std::min(value, kLargest));
+    std::int64_t edited = shown;
     const std::int64_t lo = 0;
     const std::int64_t hi = limit;
     row.place(width, field_height());
-    ImGui::SetNextItemWidth(width);
-    // One unit per point dragged.
-    bool changed = ImGui::DragScalar(id, ImGuiDataType_S64, &edited, 1.0f, &lo, &hi, format.c_str(),
-                                     ImGuiSliderFlags_AlwaysClamp);
+    const ImGuiID item = ImGui::GetID(id);
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID before_key = ImHashStr("kalvo.length_before", 0, item);
+    ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::TempInputIsActive(item)) {
+        typed_length(id, item, width, edited, storage.GetInt(before_key), limit);
+    } else {
+        ImGui::SetNextItemWidth(width);
+        const bool click_types = io.ConfigDragClickToInputText;
+        io.ConfigDragClickToInputText = true;
+        ImGui::DragScalar(id, ImGuiDataType_S64, &edited, 1.0f, &lo, &hi, format.c_str(),
+                          ImGuiSliderFlags_AlwaysClamp);
+        io.ConfigDragClickToInputText = click_types;
+        if (ImGui::IsItemActivated()) storage.SetInt(before_key, static_cast<int>(std::min<std::int64_t>(edited, hi)));
+        // ImGui starts a drag only past a small threshold and then counts
+        // from there, losing the first points; the drag counts from the press.
+        const bool dragging = ImGui::IsItemActive() && !ImGui::TempInputIsActive(item) && io.MouseDown[0] &&
+                              ImGui::IsMouseDragPastThreshold(0, io.MouseDragThreshold * 0.5f);
+        if (dragging) {
+            const auto moved = static_cast<std::int64_t>(std::lround(io.MousePos.x - io.MouseClickedPos[0].x));
+            edited = std::clamp<std::int64_t>(storage.GetInt(before_key) + moved, lo, hi);
+        }
+    }
     log_last_item(id);
-    if (changed) value = static_cast<std::size_t>(std::clamp(edited, lo, hi));
+    if (edited != shown) value = static_cast<std::size_t>(std::clamp(edited, lo, hi));
 }
 
 void options_row(CombinatorApp& app, const ThemePalette& theme) {

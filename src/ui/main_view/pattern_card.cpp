@@ -335,7 +335,7 @@ void draw_pattern_card(Workspace& workspace, const ThemePalette& theme) {
     gap_below(kSummaryGap);
     // After the removal, so a deletion shows in this frame's summary.
     const std::uint64_t total = expected_count(counts, workspace.patterns);
-    ImGui::Separator();
+    separator_line();
     label(fill_template(txt::kPatternsSummary,
                         {std::to_string(workspace.patterns.size()), format_with_commas(total)}),
           kSummarySize, theme.text_secondary);

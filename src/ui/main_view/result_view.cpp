@@ -12,6 +12,7 @@
 #include <imgui_internal.h>
 
 #include "ui/fonts.hpp"
+#include "ui/main_view/wheel_routing.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/widget_log.hpp"
 
@@ -157,7 +158,6 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
 
     bool hovered = false, held = false;
     const bool pressed = ImGui::ButtonBehavior(text_bb, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
-    ImGui::SetItemUsingMouseWheel();  // the wheel scrolls lines here, not the page around the view
 
     auto line_at = [&](float y) {
         const float rel = std::max(0.0f, y - text_bb.Min.y);
@@ -182,8 +182,10 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
     }
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !whole.Contains(io.MousePos)) st.focused = false;
 
-    if (hovered && io.MouseWheel != 0.0f)
-        st.first_line = moved(st.first_line, static_cast<std::int64_t>(std::lround(-io.MouseWheel * kWheelLines)), max_first);
+    // The wheel over the view scrolls its lines, and only them, while they
+    // can move that way; at either end it scrolls the page (wheel_routing).
+    if (const float wheel = routed_wheel(id); wheel != 0.0f)
+        st.first_line = moved(st.first_line, static_cast<std::int64_t>(std::lround(-wheel * kWheelLines)), max_first);
 
     if (st.focused && !io.WantTextInput && n > 0) {
         const auto page = static_cast<std::int64_t>(rows_full);
@@ -214,6 +216,8 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
         if (ImGui::GetActiveID() == bar_id) st.focused = true;
         log_widget("##result_scrollbar", bar_bb.Min, bar_bb.Max);
     }
+
+    offer_wheel(id, whole, st.first_line > 0, st.first_line < max_first);
 
     // Paint the visible lines only.
     ImDrawList* dl = ImGui::GetWindowDrawList();

@@ -52,15 +52,15 @@ void centred_label(std::string_view s, float size, Rgb rgb, float left, float wi
 }  // namespace
 
 void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
-    const float row_top = ImGui::GetCursorPosY();
-    const float row_height = ImGui::GetFrameHeight();
-    auto centre_y = [&](float item_height) { ImGui::SetCursorPosY(row_top + (row_height - item_height) * 0.5f); };
-
-    centre_y(line_height(14.0f));
+    // Every item is centred on the height of the filter fields.
+    const float field_h = ImGui::GetFrameHeight();
+    const float heading_h = line_height(14.0f);
+    const float small_h = line_height(kSmallLabelSize);
+    CentredRow row(std::max({field_h, heading_h, small_h}));
+    row.item(heading_h);
     section_heading(fill_template(text::kResultsHeading, {format_with_commas(app.results.size())}), theme.text_primary);
     if (app.elapsed_ms > 0.0) {
-        ImGui::SameLine();
-        centre_y(line_height(kSmallLabelSize));
+        row.item(small_h);
         label(format_elapsed(app.elapsed_ms), kSmallLabelSize, theme.success);
     }
 
@@ -70,19 +70,21 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
     const float filter_w = text_width(text::kFilterLabel, kSmallLabelSize);
     const float exclude_w = text_width(text::kExcludeLabel, kSmallLabelSize);
     const float group_w = filter_w + spacing + kFilterFieldWidth + kFilterGap + exclude_w + spacing + kFilterFieldWidth;
-    align_right(group_w);
-    centre_y(line_height(kSmallLabelSize));
+    const float after_heading = ImGui::GetItemRectMax().x + spacing;
+    row.item_right(group_w, small_h);
+    // Never over the heading when the card is narrow.
+    if (ImGui::GetCursorScreenPos().x < after_heading) row.item_at(after_heading, small_h);
     label(text::kFilterLabel, kSmallLabelSize, theme.text_muted);
-    ImGui::SameLine();
-    centre_y(row_height);
     const std::string include_hint(text::kIncludeHint), exclude_hint(text::kExcludeHint);
-    input_text("##include_filter", app.workspace.options.include_filter, include_hint.c_str(), kFilterFieldWidth);
-    ImGui::SameLine(0.0f, kFilterGap);
-    centre_y(line_height(kSmallLabelSize));
+    row.item(field_h);
+    input_text("##include_filter", app.workspace.options.include_filter, theme, include_hint.c_str(),
+               kFilterFieldWidth);
+    row.item(small_h, kFilterGap);
     label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
-    ImGui::SameLine();
-    centre_y(row_height);
-    input_text("##exclude_filter", app.workspace.options.exclude_filter, exclude_hint.c_str(), kFilterFieldWidth);
+    row.item(field_h);
+    input_text("##exclude_filter", app.workspace.options.exclude_filter, theme, exclude_hint.c_str(),
+               kFilterFieldWidth);
+    row.end();
 }
 
 void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
@@ -105,8 +107,8 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
                   line_height(kPlaceholderHintSize) + kPlaceholderGap;
     }
     const ImVec2 box_max(origin.x + width, origin.y + inner_h + 2.0f * kBoxMargin);
-    dl->AddRectFilled(origin, box_max, colour(theme.input_bg), kBoxRadius);
-    dl->AddRect(origin, box_max, colour(theme.border), kBoxRadius, 0, 1.0f);
+    paint_box(dl, origin, box_max, colour(theme.input_bg), kBoxRadius);
+    paint_outline(dl, origin, box_max, colour(theme.border), kBoxRadius);
 
     if (n > 0) {
         ImGui::SetCursorScreenPos(inner);

@@ -23,7 +23,6 @@ constexpr float kRunButtonMinWidth = 160.0f;
 constexpr float kRunButtonHeight = 36.0f;
 constexpr float kRunLabelSize = 14.0f;
 constexpr float kHintSize = 11.0f;
-constexpr float kResetLabelSize = 12.0f;
 constexpr float kHintGap = 6.0f;
 
 void post_too_large(CombinatorApp& app, std::uint64_t count) {
@@ -76,35 +75,27 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme) {
 }
 
 void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t memory_budget) {
-    const float row_top = ImGui::GetCursorPosY();
+    // Every item is centred on the run button's height; the row reserves
+    // exactly that height.
+    CentredRow row(kRunButtonHeight);
+    row.item(kRunButtonHeight);
     const bool clicked = run_button(theme);
     if (clicked || app.run_requested) {
         app.run_requested = false;
         run_guarded(app, memory_budget);
     }
 
-    // Hint, vertically centred on the button.
-    push_font(kHintSize);
-    const float hint_height = ImGui::GetTextLineHeight();
-    pop_font();
-    ImGui::SameLine(0.0f, kHintGap);
-    ImGui::SetCursorPosY(row_top + (kRunButtonHeight - hint_height) * 0.5f);
+    row.item(line_height(kHintSize), kHintGap);
     label(text::kRunHint, kHintSize, theme.text_muted);
 
-    // Reset, right-aligned and centred on the run button.
-    const std::string reset(text::kResetButton);
-    push_font(kResetLabelSize);
-    const float reset_width = ImGui::CalcTextSize(reset.c_str()).x + ImGui::GetStyle().FramePadding.x * 2.0f;
-    const float reset_height = ImGui::GetFrameHeight();
-    pop_font();
-    align_right(reset_width);
-    ImGui::SetCursorPosY(row_top + std::max(0.0f, (kRunButtonHeight - reset_height) * 0.5f));
+    // Reset, right-aligned.
+    const ImVec2 reset_size = styled_button_size(text::kResetButton, secondary_button_look(theme));
+    row.item_right(reset_size.x, reset_size.y);
     if (secondary_button(text::kResetButton, theme)) {
         reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
                         app.settings.default_group_count, app.settings.default_separator);
     }
-    // The row is as high as the run button.
-    ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), row_top + kRunButtonHeight + ImGui::GetStyle().ItemSpacing.y));
+    row.end();
 }
 
 }  // namespace kalvo::ui

@@ -4,6 +4,7 @@
 #include "ui/main_view/widgets.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui_internal.h>
 
@@ -14,10 +15,6 @@ namespace kalvo::ui {
 
 namespace {
 
-// Padding of frameless text buttons: enough to keep a usable hit area
-// around a short label without looking like a framed button.
-const ImVec2 kTextButtonPadding{4.0f, 2.0f};
-
 Rgb mix(Rgb a, Rgb b, float t) {
     auto channel = [t](std::uint8_t x, std::uint8_t y) {
         return static_cast<std::uint8_t>(std::clamp(x + (y - x) * t + 0.5f, 0.0f, 255.0f));
@@ -25,9 +22,9 @@ Rgb mix(Rgb a, Rgb b, float t) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
 
-ImVec2 button_padding(const ButtonLook& look) {
-    return look.framed ? ImGui::GetStyle().FramePadding : kTextButtonPadding;
-}
+// Every button, frameless ones included, keeps the style's padding around
+// its label: it is the button's click area.
+ImVec2 button_padding() { return ImGui::GetStyle().FramePadding; }
 
 // What begin_card leaves for end_card. It lives only between the two calls
 // of one frame: the card's content goes to channel 1 of the window's draw
@@ -45,6 +42,8 @@ struct CardState {
     ImU32 fill = 0;
     ImU32 outline = 0;
 };
+
+ImVec2 snapped(ImVec2 p) { return {std::round(p.x), std::round(p.y)}; }
 
 ImGuiID card_state_key() { return ImGui::GetID("##card_frame_state"); }
 
@@ -91,7 +90,6 @@ ButtonLook text_button_look(float size, Rgb rgb) {
     look.font_size = size;
     look.text = rgb;
     look.rounding = 4.0f;
-    look.framed = false;
     return look;
 }
 
@@ -119,7 +117,7 @@ ButtonLook secondary_button_look(const ThemePalette& theme) {
 
 ImVec2 styled_button_size(std::string_view text, const ButtonLook& look) {
     ImVec2 size = text_size(text, look.font_size);
-    ImVec2 pad = button_padding(look);
+    ImVec2 pad = button_padding();
     return {size.x + 2.0f * pad.x, size.y + 2.0f * pad.y};
 }
 
@@ -140,7 +138,7 @@ bool styled_button(std::string_view text, const ButtonLook& look) {
     ImGui::PushStyleColor(ImGuiCol_BorderShadow, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, look.outlined ? 1.0f : 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, look.rounding);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, button_padding(look));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, button_padding());
     bool clicked = ImGui::Button(shown.c_str());
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(6);
@@ -155,6 +153,17 @@ bool outline_button(std::string_view text, Rgb rgb) { return styled_button(text,
 
 bool secondary_button(std::string_view text, const ThemePalette& theme) {
     return styled_button(text, secondary_button_look(theme));
+}
+
+void paint_box(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 fill, float radius) {
+    draw->AddRectFilled(snapped(min), snapped(max), fill, radius);
+}
+
+void paint_outline(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 outline, float radius) {
+    // ImGui strokes a 1-point rectangle through the centres of its edge
+    // pixels by itself; any further inset would put the line between two
+    // pixel rows and smear it over both at half strength.
+    draw->AddRect(snapped(min), snapped(max), outline, radius, 0, 1.0f);
 }
 
 void begin_card(const char* id, const ThemePalette& theme) {
@@ -200,10 +209,8 @@ void end_card() {
 
     state->splitter.SetCurrentChannel(state->draw_list, 0);
     constexpr float kRadius = 10.0f;
-    state->draw_list->AddRectFilled(state->min, max, state->fill, kRadius);
-    // The outline sits half a point inside so its full width stays in the card.
-    state->draw_list->AddRect({state->min.x + 0.5f, state->min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f},
-                              state->outline, kRadius, 0, 1.0f);
+    paint_box(state->draw_list, state->min, max, state->fill, kRadius);
+    paint_outline(state->draw_list, state->min, max, state->outline, kRadius);
     state->splitter.Merge(state->draw_list);
     state->splitter.ClearFreeMemory();
     ImVec2 min = state->min;
@@ -216,6 +223,15 @@ void end_card() {
     ImGui::SetCursorScreenPos(min);
     ImGui::Dummy({max.x - min.x, max.y - min.y});
     ImGui::PopID();
+}
+
+void separator_line() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 start = window->DC.CursorPos;
+    const float right = window->WorkRect.Max.x;
+    ImGui::ItemSize(ImVec2(0.0f, 0.0f));
+    if (right > start.x)
+        window->DrawList->AddRectFilled(start, {right, start.y + 1.0f}, ImGui::GetColorU32(ImGuiCol_Separator));
 }
 
 void gap(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }

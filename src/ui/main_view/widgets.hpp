@@ -44,7 +44,6 @@ struct ButtonLook {
     bool outlined = false;
     Rgb outline;           // 1 point wide
     float rounding = 6.0f;
-    bool framed = true;    // false: small padding instead of the style's button padding
 };
 bool styled_button(std::string_view label, const ButtonLook& look);
 // Size the button would take (for right alignment before drawing it).
@@ -58,12 +57,24 @@ ButtonLook secondary_button_look(const ThemePalette& theme);
 ImVec2 text_size(std::string_view text, float size);
 float line_height(float size);
 
+// A framed box: `fill` and a 1-point outline in `outline` on the box's own
+// edge pixels, corners rounded by `radius`. The box is snapped to whole
+// pixels first so the line covers exactly one row or column of pixels.
+void paint_box(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 fill, float radius);
+void paint_outline(ImDrawList* draw, ImVec2 min, ImVec2 max, ImU32 outline, float radius);
+
 // Card frame: fill card, 1-point border outline, inner margin 16, radius 10.
 // Everything drawn between begin_card and end_card is inside it; the card
 // is as wide as the content region and as tall as what it holds.
 void begin_card(const char* id, const ThemePalette& theme);
 void end_card();
 inline constexpr float kCardMargin = 16.0f;
+
+// A 1-point horizontal line in the style's separator colour from the
+// cursor to the right edge of the content region (inside a card: its inner
+// margin), taking no height of its own, like ImGui::Separator, which would
+// run on to the window's edge.
+void separator_line();
 
 // Extra vertical space of `points` on top of the item spacing.
 void gap(float points);

@@ -56,7 +56,7 @@ void draw_general_tab(CombinatorApp& app, const ThemePalette& theme) {
     gap(12.0f);
     settings_heading(text::kDefaultSeparatorHeading, theme);
     gap(4.0f);
-    input_text("##default_separator", settings.default_separator, text::kDefaultSeparatorHint.data(),
+    input_text("##default_separator", settings.default_separator, theme, text::kDefaultSeparatorHint.data(),
                kSeparatorFieldWidth);
 
     gap(12.0f);

@@ -21,12 +21,14 @@ bool is_private(char32_t c) { return c >= kPrivateFirst && c <= kPrivateLast; }
 // itself, so 0 never names one).
 char32_t unit_at(const Decoded& d) {
     if (!d.valid || d.code == 0) return kRawByte + d.code;
+    if (d.code == kTab) return kTab;
     return d.code > 0xFFFF ? d.code : 0;
 }
 
 bool needs_mapping(std::string_view text) {
-    // Pure ASCII without NUL is the common case and needs nothing.
-    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\0' || (c & 0x80) != 0; });
+    // Pure ASCII without NUL or tab is the common case and needs nothing.
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c == '\0' || c == '\t' || (c & 0x80) != 0; });
 }
 
 }  // namespace

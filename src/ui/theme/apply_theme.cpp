@@ -22,10 +22,10 @@
 //   widget corner radius 6               FrameRounding, GrabRounding
 //   window corner radius 10              WindowRounding (PopupRounding stock)
 //   selection: accent at 0.30 / 0.15     TextSelectedBg, Header (selected items);
-//     in linear light, premultiplied     ImGui blends straight alpha in sRGB, so the
-//                                        premultiplied value is divided by alpha;
-//                                        channels that would exceed 255 are clamped
-//                                        (the exact blend is out of ImGui's range).
+//     in linear light, premultiplied     ImGui blends straight alpha in sRGB: the
+//                                        straight colour and opacity that give the
+//                                        premultiplied blend's result over input_bg
+//                                        (see selection_fill_straight).
 //   faint background = card              TableRowBgAlt
 //   extreme background = input_bg        not separate in ImGui (see FrameBg)
 //   plain buttons keep stock fills       Button* untouched
@@ -47,10 +47,28 @@ ImU32 to_imu32(Rgb c, float alpha) {
 }
 
 ImVec4 selection_fill_straight(const ThemePalette& palette) {
+    // What the premultiplied fill gives over a text field's background
+    // (out + bg x (1 - a), clamped as the blend unit clamps), re-expressed
+    // in straight alpha. Dividing by the premultiplied alpha alone would push
+    // channels past 1 and clamp them, shifting the hue; instead the smallest
+    // opacity at or above the fill's own that reaches the same colour over
+    // input_bg is used, so the selection looks as intended where it is drawn.
     const PremultipliedRgba p = selection_fill(palette);
-    if (p.a == 0) return {0, 0, 0, 0};
-    const auto unmultiply = [&](std::uint8_t c) { return std::min(1.0f, static_cast<float>(c) / p.a); };
-    return {unmultiply(p.r), unmultiply(p.g), unmultiply(p.b), p.a / 255.0f};
+    const float a = p.a / 255.0f;
+    const float premultiplied[3] = {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f};
+    const float bg[3] = {palette.input_bg.r / 255.0f, palette.input_bg.g / 255.0f, palette.input_bg.b / 255.0f};
+    float target[3];
+    float opacity = a;
+    for (int k = 0; k < 3; ++k) {
+        target[k] = std::clamp(premultiplied[k] + bg[k] * (1.0f - a), 0.0f, 1.0f);
+        const float rise = target[k] - bg[k];
+        if (rise > 0.0f) opacity = std::max(opacity, rise / (1.0f - bg[k]));
+        if (rise < 0.0f) opacity = std::max(opacity, -rise / bg[k]);
+    }
+    if (opacity <= 0.0f) return {0, 0, 0, 0};
+    float straight[3];
+    for (int k = 0; k < 3; ++k) straight[k] = std::clamp(bg[k] + (target[k] - bg[k]) / opacity, 0.0f, 1.0f);
+    return {straight[0], straight[1], straight[2], opacity};
 }
 
 void apply_theme(const ThemePalette& palette, ImGuiStyle& style) {

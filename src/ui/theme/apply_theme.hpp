@@ -11,7 +11,8 @@ namespace kalvo::ui {
 ImVec4 to_imvec4(Rgb c, float alpha = 1.0f);
 ImU32 to_imu32(Rgb c, float alpha = 1.0f);
 
-// The selection fill as ImGui's straight (non-premultiplied) alpha colour.
+// The selection fill as ImGui's straight (non-premultiplied) alpha colour:
+// over input_bg it gives what the premultiplied fill would.
 ImVec4 selection_fill_straight(const ThemePalette& palette);
 
 // Replaces the visual part of `style` (colours, border widths, corner radii)

@@ -1,0 +1,97 @@
+// Dropped files: queueing and carrying them out.
+#include "app/file_drop.hpp"
+
+#include <SDL_mouse.h>
+#include <SDL_stdinc.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "app/file_actions.hpp"
+#include "core/text_template.hpp"
+#include "platform/atomic_file.hpp"
+#include "ui/text/utf8.hpp"
+#include "ui/ui_text.hpp"
+
+namespace kalvo {
+
+namespace {
+
+bool is_workspace_file(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".json";
+}
+
+// Text a keyword area can take: UTF-8 without NUL bytes.
+bool is_text(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ui::text::Decoded d = ui::text::decode_utf8(bytes, at);
+        if (!d.valid || d.code == 0) return false;
+        at += d.size;
+    }
+    return true;
+}
+
+void report_unusable(CombinatorApp& app, const std::filesystem::path& path) {
+    const std::filesystem::path name = path.filename().empty() ? path.parent_path().filename() : path.filename();
+    post_status(app, fill_template(ui::text::kDropUnsupported, {name.string()}), true);
+}
+
+void append_file_to_group(CombinatorApp& app, const FileDrop& drop) {
+    const std::filesystem::path path(drop.path);
+    std::error_code error;
+    const std::optional<std::string> bytes = read_whole_file(path, error);
+    if (!bytes || !is_text(*bytes) || *drop.target_group >= app.workspace.groups.size()) {
+        report_unusable(app, path);
+        return;
+    }
+    append_keyword_lines(app.workspace.groups[*drop.target_group].text, *bytes);
+}
+
+}  // namespace
+
+void queue_file_drop(CombinatorApp& app, std::string path, float x, float y) {
+    app.file_drops.push_back({std::move(path), x, y, std::nullopt});
+}
+
+bool take_drop_event(CombinatorApp& app, const SDL_Event& event, SDL_Window* window) {
+    if (event.type == SDL_DROPTEXT) {
+        SDL_free(event.drop.file);  // dragged text is not taken; the event owns its copy
+        return true;
+    }
+    if (event.type == SDL_DROPBEGIN || event.type == SDL_DROPCOMPLETE) return true;
+    if (event.type != SDL_DROPFILE) return false;
+    if (event.drop.file == nullptr) return true;
+    int pointer_x = 0, pointer_y = 0, window_x = 0, window_y = 0;
+    SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
+    if (window != nullptr) SDL_GetWindowPosition(window, &window_x, &window_y);
+    queue_file_drop(app, event.drop.file, static_cast<float>(pointer_x - window_x),
+                    static_cast<float>(pointer_y - window_y));
+    SDL_free(event.drop.file);
+    return true;
+}
+
+void append_keyword_lines(std::string& group_text, std::string_view dropped) {
+    if (dropped.starts_with("\xEF\xBB\xBF")) dropped.remove_prefix(3);  // a byte order mark is no keyword
+    if (dropped.empty()) return;
+    if (!group_text.empty() && group_text.back() != '\n') group_text += '\n';
+    group_text += dropped;
+}
+
+void apply_file_drops(CombinatorApp& app) {
+    std::vector<FileDrop> drops;
+    drops.swap(app.file_drops);
+    for (const FileDrop& drop : drops) {
+        if (is_workspace_file(drop.path))
+            load_workspace_file_from(app, drop.path);
+        else if (drop.target_group)
+            append_file_to_group(app, drop);
+        else
+            report_unusable(app, drop.path);
+    }
+}
+
+}  // namespace kalvo

@@ -1,0 +1,47 @@
+// The action dispatcher.
+#include "app/perform_action.hpp"
+
+#include <imgui.h>
+
+#include "app/file_actions.hpp"
+#include "core/combinator/engine.hpp"
+
+namespace kalvo {
+
+namespace {
+
+// While a modal dialog was open the window saw no key releases (they went
+// to the dialog) and the next frame's time step spans the whole wait: the
+// held Ctrl and S would read as an auto-repeat and open the dialog again.
+void forget_held_keys() {
+    if (ImGui::GetCurrentContext() != nullptr) ImGui::GetIO().ClearInputKeys();
+}
+
+}  // namespace
+
+void perform_action(CombinatorApp& app, ActionId action) {
+    switch (action) {
+    case ActionId::Run: app.run_requested = true; break;
+    case ActionId::SaveResults:
+        if (app.results.empty()) return;  // no dialog, no message
+        save_results(app);
+        forget_held_keys();
+        break;
+    case ActionId::SaveWorkspace:
+        save_workspace_file(app);
+        forget_held_keys();
+        break;
+    case ActionId::LoadWorkspace:
+        load_workspace_file(app);
+        forget_held_keys();
+        break;
+    case ActionId::NewWork:
+        reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
+                        app.settings.default_group_count, app.settings.default_separator);
+        break;
+    case ActionId::ToggleDedup: app.workspace.options.dedup_enabled = !app.workspace.options.dedup_enabled; break;
+    case ActionId::ToggleSettings: app.show_settings = !app.show_settings; break;
+    }
+}
+
+}  // namespace kalvo

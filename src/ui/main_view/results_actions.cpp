@@ -1,0 +1,68 @@
+// The four buttons of the results action row and their wiring. The copy
+// and save buttons stay enabled without results; they then do nothing.
+#include "ui/main_view/results_actions.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <imgui.h>
+
+#include "app/file_actions.hpp"
+#include "app/perform_action.hpp"
+#include "ui/fonts.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/ui_text.hpp"
+#include "ui/widget_log.hpp"
+
+namespace kalvo::ui {
+namespace {
+
+constexpr float kCopyFontSize = 13.0f;
+constexpr float kCopyRounding = 8.0f;
+const ImVec2 kCopyMinSize{140.0f, 32.0f};
+constexpr float kButtonGap = 4.0f;
+
+bool copy_button(const ThemePalette& theme) {
+    const std::string shown = display_label(text::kCopyButton);
+    push_font(kCopyFontSize);
+    const ImVec2 text = ImGui::CalcTextSize(shown.c_str());
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 size{std::max(kCopyMinSize.x, text.x + 2.0f * padding.x),
+                      std::max(kCopyMinSize.y, text.y + 2.0f * padding.y)};
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, kCopyRounding);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_Button, colour(theme.accent));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colour(theme.accent, 230));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour(theme.accent, 200));
+    ImGui::PushStyleColor(ImGuiCol_Text, colour(kWhite));
+    const bool clicked = ImGui::Button(shown.c_str(), size);
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar(2);
+    pop_font();
+    log_last_item(text::kCopyButton);
+    return clicked;
+}
+
+}  // namespace
+
+void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
+    const float secondary_h = styled_button_size(text::kSaveButton, secondary_button_look(theme)).y;
+    CentredRow row(std::max(kCopyMinSize.y, secondary_h));
+    row.item(kCopyMinSize.y);
+    const bool copy = copy_button(theme);
+    row.item(secondary_h, ImGui::GetStyle().ItemSpacing.x + kButtonGap);
+    const bool save = secondary_button(text::kSaveButton, theme);
+    row.item(secondary_h, ImGui::GetStyle().ItemSpacing.x + kButtonGap);
+    const bool save_workspace = secondary_button(text::kSaveWorkspaceButton, theme);
+    row.item(secondary_h);
+    const bool load_workspace = secondary_button(text::kLoadWorkspaceButton, theme);
+    row.end();
+
+    // Carried out after the row is drawn: a dialog blocks the frame.
+    if (copy) copy_results(app);
+    if (save) perform_action(app, ActionId::SaveResults);
+    if (save_workspace) perform_action(app, ActionId::SaveWorkspace);
+    if (load_workspace) perform_action(app, ActionId::LoadWorkspace);
+}
+
+}  // namespace kalvo::ui

@@ -1,0 +1,109 @@
+// Starting helper programs: argument vectors reach the program untouched,
+// large inputs and outputs pass whole, exit status and standard error come
+// back, a missing program is told apart, a hung one is stopped, and a
+// program that leaves a child holding its pipes does not hold us.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/process_runner.hpp"
+
+namespace kalvo {
+namespace {
+
+using namespace std::chrono_literals;
+
+ProcessResult run(std::vector<std::string> argv, std::string_view input = {}, bool feed = false,
+                  std::chrono::milliseconds timeout = 10s) {
+    PosixProcessRunner runner;
+    ProcessRequest request;
+    request.argv = std::move(argv);
+    request.feed_input = feed;
+    request.input = input;
+    request.timeout = timeout;
+    return runner.run(request);
+}
+
+TEST(PosixProcessRunner, ArgumentsAreNotParsedByAShell) {
+    const ProcessResult r = run({"printf", "%s|", "a b", "$(echo x)", "'q'; true"});
+    ASSERT_EQ(r.start, ProcessResult::Start::Started);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "a b|$(echo x)|'q'; true|");
+}
+
+TEST(PosixProcessRunner, TwentyMegabytesInAndOutWhole) {
+    std::string big;
+    for (int i = 0; big.size() < 20'000'000; ++i) big += "line " + std::to_string(i) + "\n";
+    const ProcessResult r = run({"cat"}, big, true);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output.size(), big.size());
+    EXPECT_TRUE(r.output == big);
+}
+
+TEST(PosixProcessRunner, ExitStatusAndStandardError) {
+    const ProcessResult r = run({"sh", "-c", "echo out; echo 'cannot open display' >&2; exit 3"});
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_status, 3);
+    EXPECT_EQ(r.output, "out\n");
+    EXPECT_EQ(r.errors, "cannot open display\n");
+}
+
+TEST(PosixProcessRunner, MissingProgramIsNotFound) {
+    const ProcessResult r = run({"kalvo-no-such-program-anywhere"});
+    EXPECT_EQ(r.start, ProcessResult::Start::NotFound);
+    EXPECT_FALSE(r.start_error.empty());
+}
+
+TEST(PosixProcessRunner, HungProgramIsStoppedAtTheTimeout) {
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult r = run({"sleep", "30"}, {}, false, 200ms);
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_FALSE(r.exited);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST(PosixProcessRunner, ChildLeftBehindDoesNotHoldTheCaller) {
+    // Like xclip serving the clipboard: the program exits, its child keeps
+    // standard output and error open.
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult r = run({"sh", "-c", "sleep 5 & echo served"});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, "served\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+}
+
+TEST(PosixProcessRunner, ProgramQuittingBeforeReadingItsInputIsNoCrash) {
+    const std::string big(8'000'000, 'x');
+    const ProcessResult r = run({"true"}, big, true);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(PosixProcessRunner, ProgramInheritsOnlyTheStandardStreams) {
+    // Like a display connection a library opened without close-on-exec.
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GT(inherited, 2);
+    const std::string fd = std::to_string(inherited);
+    const ProcessResult r = run({"sh", "-c", "if [ -e /proc/self/fd/" + fd + " ]; then echo open; else echo closed; fi"});
+    ::close(inherited);
+    EXPECT_EQ(r.output, "closed\n");
+}
+
+TEST(PosixProcessRunner, WaitingHookRunsWhileTheProgramRuns) {
+    PosixProcessRunner runner;
+    ProcessRequest request;
+    request.argv = {"sleep", "0.3"};
+    int calls = 0;
+    request.while_waiting = [&] { ++calls; };
+    runner.run(request);
+    EXPECT_GE(calls, 3);
+}
+
+}  // namespace
+}  // namespace kalvo
+#endif
