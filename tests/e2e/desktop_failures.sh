@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The real window when the desktop fails under it or the process is told to
 # end: SIGTERM, SIGHUP and SIGINT close it like a window close (session and
-# settings written, status 0); an X protocol error (a clipboard request too
-# large for the server) is reported and survived; a lost display connection
-# still writes the session and the settings before the process ends.
-# Usage: bash desktop_failures.sh /path/to/kalvo /path/to/kalvo_wm_delete /path/to/kalvo_layout_probe
+# settings written, status 0); an X protocol error (a request too large for
+# the server) is reported and survived; a lost display connection still
+# writes the session and the settings before the process ends.
+# Usage: bash desktop_failures.sh /path/to/kalvo /path/to/kalvo_wm_delete /path/to/kalvo_guard_probe
 set -u
 
 KALVO=$(realpath "$1")
 WM_DELETE=$2
-PROBE=$3
+GUARD_PROBE=$3
 
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -38,44 +38,16 @@ for sig in TERM HUP INT; do
     fi
 done
 
-# Copying results far beyond the X server's largest request (two 5 MB
-# keywords times two) makes the clipboard request fail with BadLength.
-home="$WORK/x-error"
-mkdir -p "$home/KalvoKeywordCombinator"
-{
-    printf '{\n  "groups": [\n    {\n      "name": "g1",\n      "text": "'
-    head -c 5000000 /dev/zero | tr '\0' a; printf '\\n'; head -c 5000000 /dev/zero | tr '\0' b
-    printf '"\n    },\n    {\n      "name": "g2",\n      "text": "x\\ny"\n    }\n  ],\n'
-    printf '  "patterns": [\n    [\n      0,\n      1\n    ]\n  ],\n  "separator": " ",\n  "prefix": "",\n'
-    printf '  "suffix": "",\n  "dedup_enabled": false,\n  "sort_enabled": false\n}'
-} >"$home/KalvoKeywordCombinator/session.json"
-XDG_CONFIG_HOME="$home" HOME="$home" "$PROBE" 1050 800 --run >"$WORK/layout" || fail "layout probe failed"
-read -r RUNX RUNY <<<"$(awk '$3 == "▶" { print $1, $2; exit }' "$WORK/layout")"
-read -r LINEX LINEY <<<"$(awk '$3 ~ /^aaaa/ { print $1, $2; exit }' "$WORK/layout")"
-if [ -z "${RUNX:-}" ] || [ -z "${LINEX:-}" ]; then
-    fail "layout probe lacks the run button or a result line"
-elif start_kalvo "$home"; then
-    xdotool mousemove --window "$WINDOW" "$RUNX" "$RUNY" click 1
-    sleep 1.5
-    xdotool mousemove --window "$WINDOW" "$LINEX" "$LINEY" click 1
-    sleep 0.3
-    xdotool key ctrl+a
-    sleep 0.3
-    xdotool key ctrl+c
-    sleep 2
-    grep -q "X error ignored" "$home/stderr" && ok "the refused clipboard request was reported" ||
-        fail "no X error reported: $(head -c 300 "$home/stderr")"
-    if kill -0 "$KALVO_PID" 2>/dev/null; then
-        ok "X protocol error survived"
-        close_kalvo
-        grep -q '"name": "g1"' "$home/KalvoKeywordCombinator/session.json" && ok "session written after the X error" ||
-            fail "session lost after the X error"
-    else
-        wait "$KALVO_PID"
-        fail "X protocol error ended the process (status $?)"
-        KALVO_PID=""
-    fi
-fi
+# An X request the server refuses for its size (a clipboard copy of tens of
+# megabytes through the toolkit once ended the program): reported, survived
+# and kept for the window's toast.
+"$GUARD_PROBE" >"$WORK/guard.out" 2>"$WORK/guard.err"
+probe_status=$?
+cat "$WORK/guard.out"
+grep -q "^FAIL" "$WORK/guard.out" && FAILURES=$((FAILURES + 1))
+[ "$probe_status" -eq 0 ] && ok "guard probe exit status 0" || fail "guard probe status $probe_status: $(cat "$WORK/guard.err")"
+grep -q "X error ignored: BadLength" "$WORK/guard.err" && ok "the X error was reported on stderr" ||
+    fail "no X error report: $(cat "$WORK/guard.err")"
 
 home="$WORK/x-lost"
 if start_kalvo "$home"; then
