@@ -49,6 +49,27 @@ grep -q "^FAIL" "$WORK/guard.out" && FAILURES=$((FAILURES + 1))
 grep -q "X error ignored: BadLength" "$WORK/guard.err" && ok "the X error was reported on stderr" ||
     fail "no X error report: $(cat "$WORK/guard.err")"
 
+# A hand-edited settings.json asking for 2^64-1 groups and a window of
+# 1e38 x -1e38 points: the window still opens at once (ten groups, a size
+# the window system takes) and the stored values are written back as read.
+home="$WORK/huge-settings"
+mkdir -p "$home/KalvoKeywordCombinator"
+sed -e 's/"default_group_count": *[0-9]*/"default_group_count": 18446744073709551615/' \
+    -e 's/"window_width": *[-0-9.e]*/"window_width": 1e38/' -e 's/"window_height": *[-0-9.e]*/"window_height": -1e38/' \
+    "$WORK/sig-TERM/KalvoKeywordCombinator/settings.json" >"$home/KalvoKeywordCombinator/settings.json"
+rm -f "$home/KalvoKeywordCombinator/session.json"
+if start_kalvo "$home"; then
+    ok "window opened with 2^64-1 default groups"
+    close_kalvo
+    settings="$home/KalvoKeywordCombinator/settings.json"
+    grep -q '"default_group_count": 18446744073709551615' "$settings" && ok "stored group count kept" ||
+        fail "group count changed: $(grep default_group_count "$settings")"
+    grep -q '"window_width": 99999996802856924650656260769173209088.0' "$settings" && ok "stored width kept" ||
+        fail "width changed: $(grep window_width "$settings")"
+    [ "$(grep -c '"name": "그룹' "$home/KalvoKeywordCombinator/session.json")" -eq 10 ] && ok "ten groups" ||
+        fail "groups in session: $(grep -c '"name"' "$home/KalvoKeywordCombinator/session.json")"
+fi
+
 home="$WORK/x-lost"
 if start_kalvo "$home"; then
     xdotool windowkill "$WINDOW"  # the server closes the program's connection
