@@ -35,6 +35,19 @@ void tuned_warm(benchmark::State& state, const Workspace& ws) {
     state.counters["results"] = static_cast<double>(results.size());
 }
 
+// The warm run as the window makes it: progress published and the cancel
+// request looked at every kRunReportInterval combinations.
+void tuned_warm_progress(benchmark::State& state, const Workspace& ws) {
+    ResultList results;
+    kalvo::RunControl control;
+    kalvo::run_combination(ws.groups, ws.patterns, ws.options, results, &control);
+    for (auto _ : state) {
+        kalvo::run_combination(ws.groups, ws.patterns, ws.options, results, &control);
+        benchmark::DoNotOptimize(control.generated.load());
+    }
+    state.counters["results"] = static_cast<double>(results.size());
+}
+
 void baseline(benchmark::State& state, const Workspace& ws) {
     for (auto _ : state) {
         auto list = kalvo::bench::baseline_run(ws);
@@ -60,6 +73,10 @@ public:
                 return it == seconds_.end() ? 0.0 : it->second;
             };
             double base = get("baseline"), cold = get("tuned_cold"), warm = get("tuned_warm");
+            double progress = get("tuned_warm_progress");
+            if (progress > 0 && warm > 0)
+                std::printf("  %s: warm with progress and cancel checks %.3f s (%+.1f %% against warm)\n", w.c_str(),
+                            progress, (progress / warm - 1.0) * 100.0);
             if (base <= 0 || cold <= 0 || warm <= 0) continue;
             std::printf("  %s: baseline %.3f s, tuned cold %.3f s (%.1fx), warm %.3f s (%.1fx)\n", w.c_str(), base,
                         cold, base / cold, warm, base / warm);
@@ -84,6 +101,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("tuned_cold/" + w).c_str(), tuned_cold, ws)
             ->Unit(benchmark::kMillisecond)->Iterations(tuned_iterations);
         benchmark::RegisterBenchmark(("tuned_warm/" + w).c_str(), tuned_warm, ws)
+            ->Unit(benchmark::kMillisecond)->Iterations(tuned_iterations);
+        benchmark::RegisterBenchmark(("tuned_warm_progress/" + w).c_str(), tuned_warm_progress, ws)
             ->Unit(benchmark::kMillisecond)->Iterations(tuned_iterations);
         benchmark::RegisterBenchmark(("baseline/" + w).c_str(), baseline, ws)
             ->Unit(benchmark::kMillisecond)->Iterations(base_iterations);

@@ -19,10 +19,12 @@ void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiSt
     app = CombinatorApp{};
     app.settings = load_settings();
     app.theme = resolve_palette(app.settings.theme_mode, app.settings.accent_color);
-    fonts.initialise(io);
     ui::apply_theme(app.theme, style);
     build_default_workspace(app);
     if (app.settings.restore_on_start) restore_session(app.workspace);
+    // The atlas is built once, with the restored text's characters in it.
+    fonts.note_app_text(app);
+    fonts.initialise(io);
 }
 
 void run_exit_hook(const CombinatorApp& app) {

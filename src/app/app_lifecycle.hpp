@@ -14,9 +14,10 @@ namespace kalvo {
 // duplicate-removal and sorting choices of `settings`.
 void build_default_workspace(CombinatorApp& app);
 
-// Everything the first frame needs, in order: settings, palette, fonts into
-// io.Fonts, the style, the default workspace, then the stored session when
-// the settings ask for it.
+// Everything the first frame needs, in order: settings, palette, the
+// style, the default workspace, the stored session when the settings ask
+// for it, then the fonts into io.Fonts with every character of that
+// workspace baked.
 void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiStyle& style);
 
 // Called once when the window closes; needs no window. Failures are dropped.

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/persistence/settings.hpp"
+#include "core/combinator/background_run.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
 #include "ui/theme/palette.hpp"
@@ -52,6 +54,9 @@ struct CombinatorApp {
     bool show_settings = false;           // settings page instead of the cards
     SettingsTab settings_tab = SettingsTab::Theme;
     bool run_requested = false;           // set by shortcuts; the run row clears it
+    // The run working on a snapshot of the workspace; `results` keeps the
+    // previous list until it has finished. Made at the first run.
+    std::unique_ptr<BackgroundRun> run_job;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame

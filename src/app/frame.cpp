@@ -58,6 +58,12 @@ void draw_resize_grip(const ThemePalette& theme, ImVec2 display) {
 
 }  // namespace
 
+int next_frame_delay_ms(const CombinatorApp& app) {
+    constexpr int kCountdownFrameMs = 16;
+    constexpr int kProgressFrameMs = 100;
+    return app.status_message ? kCountdownFrameMs : kProgressFrameMs;
+}
+
 ImVec2 toast_origin(ImVec2 display) {
     return {round_to_32nd(display.x) - 320.0f, round_to_32nd(display.y) - 70.0f};
 }
@@ -79,7 +85,8 @@ bool update_frame(CombinatorApp& app) {
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);
     if (app.status_message) draw_toast(app, corner);
-    return counting;
+    // A run working in the background: its progress is drawn every frame.
+    return counting || (app.run_job && app.run_job->busy());
 }
 
 }  // namespace kalvo

@@ -20,7 +20,9 @@
 #include "app/file_actions.hpp"
 #include "app/file_drop.hpp"
 #include "app/frame.hpp"
+#include "app/gl_atlas_texture.hpp"
 #include "app/key_batch.hpp"
+#include "app/mouse_buttons.hpp"
 #include "app/persistence/settings.hpp"
 #include "app/video_driver.hpp"
 #include "app/window_icon.hpp"
@@ -36,7 +38,11 @@ using namespace kalvo;
 // Frames drawn after each input event so ImGui's hover, focus and layout
 // settle (a click changes what the next frames show).
 constexpr int kSettleFrames = 3;
-constexpr Uint32 kCountdownFrameMs = 16;
+// An idle window still looks at its queue this often: under load X11 can
+// deliver an event (a close request) without waking SDL_WaitEvent, and a
+// bounded wait answers it within this time instead of at the next event.
+constexpr int kIdleWaitMs = 250;
+constexpr Uint32 kGlyphFrameMs = 16;
 
 int fail(std::string_view why) {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(why.size()), why.data());
@@ -84,28 +90,29 @@ void apply_event_modifiers(Uint16 mod) {
 }
 
 // Dispatches one event; false when it asks the program to close.
-bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime, CombinatorApp& app) {
+bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition& ime, MouseButtons& mouse,
+                  CombinatorApp& app) {
     if (ime.handle_event(event)) return true;
     if (take_drop_event(app, event, window)) return true;
     ImGui_ImplSDL2_ProcessEvent(&event);
+    mouse.handle(event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) apply_event_modifiers(event.key.keysym.mod);
     if (event.type == SDL_QUIT) return false;
     return !(event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
              event.window.windowID == SDL_GetWindowID(window));
 }
 
-void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& ime, SDL_Window* window,
-                bool& wants_more) {
+void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& ime, MouseButtons& mouse,
+                SDL_Window* window, bool& wants_more) {
     ImGuiIO& io = ImGui::GetIO();
     fonts.note_app_text(app);
-    if (fonts.rebuild_if_needed(io)) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    fonts.note_text(ime.preedit());
+    fonts.add_pending_glyphs();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    mouse.apply(io);
     ImGui::NewFrame();
-    wants_more = update_frame(app);
+    wants_more = update_frame(app) || fonts.has_pending();
     ime.draw_and_place();
     ImGui::Render();
     glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
@@ -167,12 +174,20 @@ int run(const char* start_file) {
     CombinatorApp app;
     ui::FontLibrary fonts;
     ui::ImeComposition ime;
-    create_app(app, fonts, io, ImGui::GetStyle());
-    DesktopGuard guard([&app] { run_exit_hook(app); });
+    MouseButtons mouse;
+    GlAtlasTexture atlas_texture;
     if (!ImGui_ImplSDL2_InitForOpenGL(parts.window, parts.gl) || !ImGui_ImplOpenGL3_Init("#version 130")) {
         ImGui::DestroyContext(context);
         return fail("the window's OpenGL renderer could not start");
     }
+    // The renderer's objects are made before the real atlas exists: its
+    // own font texture (RGBA, of a throwaway default atlas) is dropped at
+    // once, and the atlas goes to the single-channel texture instead.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    create_app(app, fonts, io, ImGui::GetStyle());
+    DesktopGuard guard([&app] { run_exit_hook(app); });
+    fonts.attach_texture(atlas_texture);
     DesktopSession desktop;
     desktop.attach(app, io);
     if (start_file != nullptr) load_workspace_file_from(app, start_file);
@@ -189,30 +204,31 @@ int run(const char* start_file) {
             // The release held back from the previous batch.
             event = *batch.deferred;
             batch.deferred.reset();
-            running = handle_event(event, parts.window, ime, app);
+            running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0 && !wants_more) {
-            if (SDL_WaitEvent(&event) == 0) break;
-            if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
+            if (SDL_WaitEventTimeout(&event, kIdleWaitMs) == 0) continue;
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         } else if (settle_frames <= 0) {
-            // Counting down a toast: about 60 frames a second even where the
-            // swap does not wait for the display, still woken by input.
+            // Counting down a toast or showing a run's progress, paced even
+            // where the swap does not wait for the display, still woken by input.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            if (elapsed < kCountdownFrameMs &&
-                SDL_WaitEventTimeout(&event, static_cast<int>(kCountdownFrameMs - elapsed)) != 0) {
-                if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
+            // Glyphs still to add go on at the frame rate.
+            const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
+            if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
+                if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
-            if (batch.take(event)) running = handle_event(event, parts.window, ime, app);
+            if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         }
         if (!running) break;
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
-        draw_frame(app, fonts, ime, parts.window, wants_more);
+        draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
         --settle_frames;
     }
 

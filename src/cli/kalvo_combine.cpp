@@ -16,6 +16,7 @@
 
 #include "app/persistence/session.hpp"
 #include "app/version.hpp"
+#include "cli/terminal_progress.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -241,7 +242,7 @@ int run_tool(int argc, char** argv) {
     }
 
     kalvo::ResultList results;
-    double elapsed_ms = kalvo::run_combination(state->groups, state->patterns, combine, results);
+    double elapsed_ms = kalvo::cli::run_with_progress(state->groups, state->patterns, combine, results);
 
     if (options->output) {
         kalvo::AtomicFileWriter file(*options->output);

@@ -1,7 +1,9 @@
 // Font atlas of the window: the Korean UI font at every size the program
 // draws at, DejaVu-style symbols merged in, a monospace font for results,
 // and FreeType-rasterised glyphs for characters above U+FFFF stored at
-// private-use code points (ImWchar is 16 bits wide here).
+// private-use code points (ImWchar is 16 bits wide here). ImGui builds the
+// atlas once; later characters are rasterised here the way ImGui's FreeType
+// builder does it and appended to the fonts.
 #include "ui/fonts.hpp"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +21,7 @@
 
 #include "app/combinator_app.hpp"
 #include "platform/font_lookup.hpp"
+#include "ui/text/glyph_codes.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
 
@@ -27,9 +31,13 @@ namespace {
 // Glyphs of characters above U+FFFF live at private-use code points counted
 // down from here; the first three are the button emoji, fixed so that
 // display_text needs no library.
-constexpr char32_t kAstralTop = 0xF8FE;
-constexpr std::size_t kAstralMax = 2048;
+constexpr char32_t kAstralTop = text::kGlyphCodeTop;
+constexpr std::size_t kAstralMax = text::kGlyphCodeCount;
 constexpr char32_t kButtonEmoji[] = {U'📋', U'💾', U'📂'};
+
+// From this many user characters on (a big restored session), the body
+// font's are rasterised on every core after ImGui's build instead of in it.
+constexpr std::size_t kParallelBakeMin = 256;
 
 // Owner tag of the context hook through which text fields find the library.
 constexpr ImGuiID kHookOwner = 0x6B616C76;
@@ -69,11 +77,78 @@ std::optional<PendingGlyph> rasterise(FT_Face face, char32_t c, float size) {
     return glyph;
 }
 
+// One glyph of a text face exactly as ImGui's FreeType builder renders it
+// for a font of `size` pixels with light hinting: the size request, load
+// flags, rendering and rounding of the advance are the builder's.
+std::optional<PendingGlyph> rasterise_text(FT_Face face, FT_UInt index, float size) {
+    FT_Size_RequestRec request{};
+    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    request.height = static_cast<FT_Long>(static_cast<std::uint32_t>(size)) * 64;
+    if (FT_Request_Size(face, &request) != 0) return std::nullopt;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width != 0) return std::nullopt;
+    PendingGlyph glyph;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.alpha.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y)
+        std::memcpy(glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width, bitmap.buffer + y * bitmap.pitch,
+                    static_cast<std::size_t>(glyph.width));
+    return glyph;
+}
+
+bool has(const std::vector<std::uint64_t>& set, char32_t c) { return (set[c >> 6] >> (c & 63) & 1) != 0; }
+void add(std::vector<std::uint64_t>& set, char32_t c) { set[c >> 6] |= std::uint64_t{1} << (c & 63); }
+
+void add_ranges(ImFontGlyphRangesBuilder& ranges, const std::vector<std::uint64_t>& set) {
+    for (std::size_t w = 0; w < set.size(); ++w)
+        for (std::uint64_t bits = set[w]; bits != 0; bits &= bits - 1)
+            ranges.AddChar(static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+bool is_user_size(float size) {
+    return std::find(kUserTextSizes.begin(), kUserTextSizes.end(), size) != kUserTextSizes.end();
+}
+
+// The atlas's glyphs were placed with texture coordinates for the height
+// ImGui built; the texture is taller, so every V shrinks by that ratio.
+void rescale_v(ImFontAtlas& atlas, float ratio) {
+    for (ImFont* font : atlas.Fonts) {
+        for (ImFontGlyph& glyph : font->Glyphs) {
+            glyph.V0 *= ratio;
+            glyph.V1 *= ratio;
+        }
+    }
+    atlas.TexUvWhitePixel.y *= ratio;
+    for (ImVec4& line : atlas.TexUvLines) {
+        line.y *= ratio;
+        line.w *= ratio;
+    }
+    atlas.TexUvScale.y *= ratio;
+}
+
 }  // namespace
 
 FontLibrary::~FontLibrary() {
-    if (emoji_face_ != nullptr) FT_Done_Face(emoji_face_);
+    close_faces();
     if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
+}
+
+void FontLibrary::close_faces() {
+    for (FT_Face* face : {&emoji_face_, &korean_face_, &mono_face_, &symbols_face_}) {
+        if (*face != nullptr) FT_Done_Face(*face);
+        *face = nullptr;
+    }
+}
+
+FT_Face FontLibrary::open_face(const std::optional<FontFile>& file) const {
+    FT_Face face = nullptr;
+    if (!file || FT_New_Memory_Face(freetype_, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()),
+                                    file->index, &face) != 0)
+        return nullptr;
+    return face;
 }
 
 // A file that is no font (or a face index past the collection) would make
@@ -94,24 +169,29 @@ void FontLibrary::initialise(ImGuiIO& io) { initialise(io, find_font); }
 
 void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
     if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
-    if (emoji_face_ != nullptr) FT_Done_Face(emoji_face_);  // before the bytes it reads go
-    emoji_face_ = nullptr;
+    close_faces();  // before the bytes they read go
     korean_ = load(finder, FontRole::KoreanUi);
     mono_ = load(finder, FontRole::Monospace);
     symbols_ = load(finder, FontRole::Symbols);
     emoji_ = load(finder, FontRole::EmojiSymbols);
-    if (emoji_ && FT_New_Memory_Face(freetype_, emoji_->bytes.data(), static_cast<FT_Long>(emoji_->bytes.size()),
-                                     emoji_->index, &emoji_face_) != 0)
-        emoji_face_ = nullptr;
+    emoji_face_ = open_face(emoji_);
+    korean_face_ = open_face(korean_);
+    mono_face_ = open_face(mono_);
+    symbols_face_ = open_face(symbols_);
 
-    for (char32_t c = 0x20; c < 0x7F; ++c) want(c);
+    // The interface's own characters, at every size.
+    CharSet& base = interface_;
+    std::fill(base.begin(), base.end(), 0);
+    for (char32_t c = 0x20; c < 0x7F; ++c) want(c, base);
     // Hangul compatibility jamo: the first pre-edit of every syllable typed
-    // through an input method, so typing does not wait for a rebuild at
+    // through an input method, so typing does not wait for a glyph at
     // every first consonant.
-    for (char32_t c = 0x3131; c <= 0x318E; ++c) want(c);
-    want(U'…');       // ImGui's ellipsis for clipped labels
-    want(U'\uFFFD');  // fallback glyph
-    for (std::string_view t : text::kAllUiTexts) note_text(t);
+    for (char32_t c = 0x3131; c <= 0x318E; ++c) want(c, base);
+    want(U'…', base);       // ImGui's ellipsis for clipped labels
+    want(U'\uFFFD', base);  // fallback glyph
+    for (std::string_view t : text::kAllUiTexts) note_into(t, base);
+    // User text noted before (a restored session) is baked with them.
+    for (std::size_t w = 0; w < wanted_.size(); ++w) wanted_[w] |= base[w];
     // The button emoji keep their fixed slots even where no font has them,
     // so display_text's fixed code points always name the right glyph.
     for (char32_t c : kButtonEmoji)
@@ -121,17 +201,17 @@ void FontLibrary::initialise(ImGuiIO& io, const FontFinder& finder) {
     build(io);
 }
 
-void FontLibrary::want(char32_t c) {
-    std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    std::uint64_t& word = wanted_[c >> 6];
-    if ((word & bit) == 0) {
-        word |= bit;
-        dirty_ = true;
-    }
+void FontLibrary::want(char32_t c, CharSet& set) {
+    if (has(set, c)) return;
+    add(set, c);
+    dirty_ = true;
 }
 
 void FontLibrary::note_astral(char32_t c) {
     if (astral_code_.contains(c)) return;
+    // Noted before initialise (a restored session): the face is not open
+    // yet, and initialise notes the text again.
+    if (emoji_face_ == nullptr && freetype_ == nullptr) return;
     bool drawable = emoji_face_ != nullptr && astral_.size() < kAstralMax && FT_Get_Char_Index(emoji_face_, c) != 0;
     if (!drawable) {
         astral_code_.emplace(c, 0);
@@ -142,7 +222,14 @@ void FontLibrary::note_astral(char32_t c) {
     dirty_ = true;
 }
 
-void FontLibrary::note_text(std::string_view utf8) {
+void FontLibrary::note_text(std::string_view utf8) { note_into(utf8, wanted_); }
+
+void FontLibrary::note_name(std::string_view utf8) {
+    note_into(utf8, wanted_);
+    note_into(utf8, names_);
+}
+
+void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
     // Runs every frame over all the workspace text: ASCII is always baked,
     // and a known character costs one bit test.
     const std::size_t n = utf8.size();
@@ -157,15 +244,15 @@ void FontLibrary::note_text(std::string_view utf8) {
         if (!d.valid) continue;
         if (d.code > 0xFFFF) {
             note_astral(d.code);
-        } else if ((wanted_[d.code >> 6] & (std::uint64_t{1} << (d.code & 63))) == 0) {
-            want(d.code);
+        } else if (!has(set, d.code)) {
+            want(d.code, set);
         }
     }
 }
 
 void FontLibrary::note_app_text(const CombinatorApp& app) {
     for (const GroupData& group : app.workspace.groups) {
-        note_text(group.name);
+        note_name(group.name);
         note_text(group.text);
     }
     const CombineOptions& options = app.workspace.options;
@@ -176,10 +263,151 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
     if (app.settings.last_save_dir) note_text(*app.settings.last_save_dir);
 }
 
-bool FontLibrary::rebuild_if_needed(ImGuiIO& io) {
-    if (!dirty_) return false;
-    build(io);
+void FontLibrary::attach_texture(AtlasTexture& texture) {
+    texture_ = &texture;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    texture.create(kAtlasWidth, texture_height_);
+    if (atlas->TexPixelsAlpha8 != nullptr)
+        texture.upload(0, 0, atlas->TexWidth, atlas->TexHeight, atlas->TexPixelsAlpha8);
+    // Nothing asks for the pixels again: later glyphs go straight to the texture.
+    atlas->ClearTexData();
+    if (!staging_.empty())
+        texture.upload(0, staging_top_, kAtlasWidth, static_cast<int>(staging_.size() / kAtlasWidth), staging_.data());
+    staging_.clear();
+    staging_.shrink_to_fit();
+    atlas->SetTexID(texture.id());
+}
+
+void FontLibrary::place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels) {
+    if (width == 0 || height == 0) return;
+    if (texture_ != nullptr) {
+        texture_->upload(at.x, at.y, width, height, pixels.data());
+        return;
+    }
+    const std::size_t rows = static_cast<std::size_t>(at.y + height - staging_top_);
+    if (staging_.size() < rows * kAtlasWidth) staging_.resize(rows * kAtlasWidth, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&staging_[static_cast<std::size_t>(at.y - staging_top_ + y) * kAtlasWidth + at.x],
+                    pixels.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
+}
+
+namespace {
+
+void append_glyph(ImFont* font, ImWchar code, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                  float v1, float advance) {
+    // ImGui keeps a tab glyph last and appends another when it is not last.
+    if (!font->Glyphs.empty() && font->Glyphs.back().Codepoint == '\t') font->Glyphs.pop_back();
+    font->AddGlyph(font->ConfigData, code, x0, y0, x1, y1, u0, v0, u1, v1, advance);
+}
+
+}  // namespace
+
+// The body font's glyph for `code` in the monospace font, when the
+// monospace face itself has none: the atlas builder would rasterise the same
+// face at the same size, placed by the monospace font's ascent instead.
+bool FontLibrary::share_glyph(const UserFont& target, ImWchar code) {
+    if (target.shares_from == nullptr) return false;
+    const ImFont* body = target.shares_from;
+    const ImFontGlyph* source = body->FindGlyphNoFallback(code);
+    // Added to the body font a moment ago, before its lookup table is rebuilt.
+    if (source == nullptr && !body->Glyphs.empty() && body->Glyphs.back().Codepoint == code) source = &body->Glyphs.back();
+    if (source == nullptr) return false;
+    const ImFontGlyph copy = *source;
+    const float dy = std::round(target.font->Ascent) - std::round(target.shares_from->Ascent);
+    append_glyph(target.font, code, copy.X0, copy.Y0 + dy, copy.X1, copy.Y1 + dy, copy.U0, copy.V0, copy.U1, copy.V1,
+                 copy.AdvanceX);
     return true;
+}
+
+// Rasterises `c` for `target` with the first face that has it, places it in
+// the texture and appends it to the font under `code`. False when the
+// texture is full.
+bool FontLibrary::add_glyph(const UserFont& target, char32_t c, ImWchar code) {
+    ImFont* font = target.font;
+    std::optional<PendingGlyph> glyph;
+    float advance = 0.0f;
+    ImVec2 offset;
+    if (c > 0xFFFF) {
+        if (emoji_face_ == nullptr || FT_Get_Char_Index(emoji_face_, c) == 0) return true;
+        glyph = rasterise(emoji_face_, c, font->FontSize);
+        if (!glyph) return true;
+        advance = std::round(static_cast<float>(emoji_face_->glyph->advance.x) / 64.0f);
+        offset = ImVec2(static_cast<float>(emoji_face_->glyph->bitmap_left),
+                        font->Ascent - static_cast<float>(emoji_face_->glyph->bitmap_top));
+    } else {
+        for (FT_Face face : target.faces) {
+            const FT_UInt index = FT_Get_Char_Index(face, c);
+            if (index == 0) continue;
+            glyph = rasterise_text(face, index, font->FontSize);
+            if (!glyph) return true;
+            advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
+            offset = ImVec2(static_cast<float>(face->glyph->bitmap_left),
+                            std::round(font->Ascent) - static_cast<float>(face->glyph->bitmap_top));
+            break;
+        }
+        if (!glyph) {
+            share_glyph(target, code);
+            return true;  // shared, or no face has it: the fallback glyph stays
+        }
+    }
+    std::optional<PackedRect> at = packer_.place(glyph->width, glyph->height, font->ContainerAtlas->TexGlyphPadding);
+    if (!at) return false;
+    const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
+    const float v_scale = 1.0f / static_cast<float>(texture_height_);
+    append_glyph(font, code, offset.x, offset.y, offset.x + static_cast<float>(glyph->width),
+                 offset.y + static_cast<float>(glyph->height), static_cast<float>(at->x) * u_scale,
+                 static_cast<float>(at->y) * v_scale, static_cast<float>(at->x + glyph->width) * u_scale,
+                 static_cast<float>(at->y + glyph->height) * v_scale, advance);
+    place_pixels(*at, glyph->width, glyph->height, glyph->alpha);
+    ++glyphs_added_;
+    return true;
+}
+
+bool FontLibrary::add_pending_glyphs(double budget_ms) {
+    if (!dirty_) return false;
+    const auto start = std::chrono::steady_clock::now();
+    auto over_budget = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
+               budget_ms;
+    };
+    std::vector<ImFont*> touched;
+    // names: -1 every user font, 0 all but the name size, 1 the name size only.
+    auto add_everywhere = [&](char32_t c, ImWchar code, int names) {
+        for (const UserFont& target : user_fonts_) {
+            if (names >= 0 && target.names_only != (names == 1)) continue;
+            if (target.font->FindGlyphNoFallback(code) != nullptr) continue;
+            if (!add_glyph(target, c, code)) {
+                texture_full_ = true;
+                return;
+            }
+            if (std::find(touched.begin(), touched.end(), target.font) == touched.end())
+                touched.push_back(target.font);
+        }
+    };
+    bool finished = true;
+    for (int names = 0; names < 2; ++names) {
+        const CharSet& wanted = names == 1 ? names_ : wanted_;
+        CharSet& baked = names == 1 ? names_baked_ : baked_;
+        for (std::size_t w = 0; w < wanted.size() && finished; ++w) {
+            for (std::uint64_t fresh = wanted[w] & ~baked[w]; fresh != 0; fresh &= fresh - 1) {
+                const char32_t c = static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
+                if (!texture_full_) add_everywhere(c, static_cast<ImWchar>(c), names);
+                add(baked, c);
+                if (over_budget()) {
+                    finished = false;
+                    break;
+                }
+            }
+        }
+    }
+    for (; finished && astral_baked_ < astral_.size(); ++astral_baked_) {
+        if (!texture_full_)
+            add_everywhere(astral_[astral_baked_], static_cast<ImWchar>(kAstralTop - astral_baked_), -1);
+        if (over_budget() && astral_baked_ + 1 < astral_.size()) finished = false;
+    }
+    for (ImFont* font : touched) font->BuildLookupTable();
+    dirty_ = !finished;
+    return !touched.empty();
 }
 
 ImWchar FontLibrary::glyph_code_for(char32_t c) const {
@@ -197,47 +425,72 @@ void FontLibrary::build(ImGuiIO& io) {
     atlas->Clear();
     atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // Packed into the texture's full width, only as high as needed: the
+    // rows below are where later glyphs go.
+    atlas->TexDesiredWidth = kAtlasWidth;
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 
-    ImFontGlyphRangesBuilder ranges;
-    for (std::size_t w = 0; w < wanted_.size(); ++w)
-        for (std::uint64_t bits = wanted_[w]; bits != 0; bits &= bits - 1)
-            ranges.AddChar(static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-    ranges_.clear();
-    ranges.BuildRanges(&ranges_);
+    std::size_t user_chars = 0;
+    for (std::size_t w = 0; w < wanted_.size(); ++w) user_chars += std::popcount(wanted_[w] & ~interface_[w]);
+    bake_after_build_ = korean_.has_value() && user_chars >= kParallelBakeMin;
+
+    ImFontGlyphRangesBuilder interface_ranges;
+    add_ranges(interface_ranges, interface_);
+    interface_ranges_.clear();
+    interface_ranges.BuildRanges(&interface_ranges_);
+    ImFontGlyphRangesBuilder user_ranges;
+    add_ranges(user_ranges, wanted_);
+    user_ranges_.clear();
+    user_ranges.BuildRanges(&user_ranges_);
+    ImFontGlyphRangesBuilder name_ranges;
+    add_ranges(name_ranges, interface_);
+    add_ranges(name_ranges, names_);
+    name_ranges_.clear();
+    name_ranges.BuildRanges(&name_ranges_);
 
     // Added as owned, or ImGui would copy the whole file for every size
     // (most of a rebuild's time); ownership is withdrawn right after, so
     // the atlas never frees the library's mapping.
-    auto add = [&](const FontFile& font, float size, const char* name, bool merge) {
+    enum class Chars { Interface, User, Names };
+    auto add = [&](const FontFile& font, float size, const char* name, bool merge, Chars chars) {
         ImFontConfig config;
         config.FontDataOwnedByAtlas = true;
         config.FontNo = font.index;
         config.MergeMode = merge;
         std::snprintf(config.Name, sizeof config.Name, "%s", name);
         return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.bytes.data()),
-                                           static_cast<int>(font.bytes.size()), size, &config, ranges_.Data);
+                                           static_cast<int>(font.bytes.size()), size, &config,
+                                           chars == Chars::User    ? user_ranges_.Data
+                                           : chars == Chars::Names ? name_ranges_.Data
+                                                                   : interface_ranges_.Data);
     };
 
     ImFont* body = nullptr;
     for (float size : kFontSizes) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
+        const Chars user = size == kBodyFontSize    ? (bake_after_build_ ? Chars::Interface : Chars::User)
+                           : size == kNameFontSize ? Chars::Names
+                                                   : Chars::Interface;
         ImFont* font = nullptr;
         if (korean_) {
-            font = add(*korean_, size, name, false);
+            font = add(*korean_, size, name, false, user);
         } else {
             ImFontConfig config;
             config.SizePixels = size;
             std::snprintf(config.Name, sizeof config.Name, "%s", name);
             font = atlas->AddFontDefault(&config);
         }
-        if (symbols_) add(*symbols_, size, name, true);
+        if (symbols_) add(*symbols_, size, name, true, user);
         if (size == kBodyFontSize) body = font;
     }
     if (mono_) {
-        add(*mono_, kBodyFontSize, kMonoFontName, false);
-        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true);
-        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true);
+        // With the Korean font, the user characters the monospace face
+        // lacks are the body font's glyphs, shared after the build.
+        const Chars merged = korean_ ? Chars::Interface : Chars::User;
+        add(*mono_, kBodyFontSize, kMonoFontName, false, Chars::User);
+        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, merged);
+        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, merged);
     }
     for (ImFontConfig& config : atlas->ConfigData)
         for (const auto* file : {&korean_, &mono_, &symbols_})
@@ -269,6 +522,10 @@ void FontLibrary::build(ImGuiIO& io) {
         // A file FreeType opened but the atlas builder refused: carry on with
         // the default font rather than with no text at all.
         atlas->Clear();
+        for (FT_Face* face : {&korean_face_, &mono_face_, &symbols_face_}) {
+            if (*face != nullptr) FT_Done_Face(*face);
+            *face = nullptr;
+        }
         korean_.reset();
         mono_.reset();
         symbols_.reset();
@@ -291,13 +548,145 @@ void FontLibrary::build(ImGuiIO& io) {
         }
     }
     io.FontDefault = body;
-    dirty_ = false;
+    after_build(*atlas);
     ++build_count_;
     last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The build gave the monospace font the user characters of its own face
+// only; the rest are the body font's glyphs.
+void FontLibrary::share_user_glyphs(const UserFont& target) {
+    bool added = false;
+    for (std::size_t w = 0; w < wanted_.size(); ++w)
+        for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1) {
+            const auto code = static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            if (target.font->FindGlyphNoFallback(code) == nullptr) added = share_glyph(target, code) || added;
+        }
+    if (added) target.font->BuildLookupTable();
+}
+
+void FontLibrary::after_build(ImFontAtlas& atlas) {
+    texture_height_ = std::max(kAtlasHeight, atlas.TexHeight);
+    rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
+    packer_ = ShelfPacker(kAtlasWidth, atlas.TexHeight, texture_height_);
+    texture_full_ = false;
+    staging_.clear();
+    staging_top_ = atlas.TexHeight;
+    baked_ = wanted_;
+    names_baked_ = names_;
+    astral_baked_ = astral_.size();
+    dirty_ = false;
+    user_fonts_.clear();
+    ImFont* body = nullptr;
+    for (ImFont* font : atlas.Fonts)
+        if (name_starts(font, kUiFontPrefix) && font->FontSize == kBodyFontSize) body = font;
+    for (ImFont* font : atlas.Fonts) {
+        UserFont target{font, {}, font->FontSize == kNameFontSize && !name_starts(font, kMonoFontName)};
+        if (name_starts(font, kMonoFontName)) {
+            if (korean_ && body != nullptr) {
+                target.faces = {mono_face_};
+                target.shares_from = body;
+            } else {
+                target.faces = {mono_face_, korean_face_, symbols_face_};
+            }
+        } else if (is_user_size(font->FontSize)) {
+            // Without the Korean font the size is ImGui's default font,
+            // which later glyphs from other faces would not match.
+            if (korean_) target.faces = {korean_face_, symbols_face_};
+        } else {
+            continue;
+        }
+        std::erase(target.faces, nullptr);
+        user_fonts_.push_back(std::move(target));
+    }
+    for (const UserFont& target : user_fonts_) {
+        if (target.font == body && bake_after_build_) {
+            std::vector<char32_t> chars;
+            for (std::size_t w = 0; w < wanted_.size(); ++w)
+                for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1)
+                    chars.push_back(static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            bake_many(target, chars);
+        }
+        if (target.shares_from != nullptr) share_user_glyphs(target);
+    }
+}
+
+// The body font's glyphs of a big restored session, rasterised on every
+// core (each thread with its own FreeType library and faces over the same
+// font bytes), then placed and added in order on this thread.
+void FontLibrary::bake_many(const UserFont& target, const std::vector<char32_t>& chars) {
+    struct Raster {
+        PendingGlyph glyph;
+        ImVec2 offset;
+        float advance = 0.0f;
+        bool found = false;
+    };
+    std::vector<Raster> out(chars.size());
+    std::vector<const FontFile*> files;
+    for (const auto* file : {&korean_, &symbols_})
+        if (*file) files.push_back(&**file);
+    const float size = target.font->FontSize;
+    const float ascent = std::round(target.font->Ascent);
+    auto work = [&](std::size_t begin, std::size_t end) {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return;
+        std::vector<FT_Face> faces;
+        for (const FontFile* file : files) {
+            FT_Face face = nullptr;
+            if (FT_New_Memory_Face(library, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), file->index,
+                                   &face) == 0)
+                faces.push_back(face);
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            for (FT_Face face : faces) {
+                const FT_UInt index = FT_Get_Char_Index(face, chars[i]);
+                if (index == 0) continue;
+                std::optional<PendingGlyph> glyph = rasterise_text(face, index, size);
+                if (glyph) {
+                    out[i].glyph = std::move(*glyph);
+                    out[i].advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
+                    out[i].offset = ImVec2(static_cast<float>(face->glyph->bitmap_left),
+                                           ascent - static_cast<float>(face->glyph->bitmap_top));
+                    out[i].found = true;
+                }
+                break;
+            }
+        }
+        for (FT_Face face : faces) FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t slice = (chars.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads && t * slice < chars.size(); ++t)
+        helpers.emplace_back(work, t * slice, std::min(chars.size(), (t + 1) * slice));
+    work(0, std::min(chars.size(), slice));
+    for (std::thread& helper : helpers) helper.join();
+
+    ImFont* font = target.font;
+    const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
+    const float v_scale = 1.0f / static_cast<float>(texture_height_);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const Raster& r = out[i];
+        if (!r.found) continue;
+        std::optional<PackedRect> at = packer_.place(r.glyph.width, r.glyph.height, font->ContainerAtlas->TexGlyphPadding);
+        if (!at) {
+            texture_full_ = true;
+            break;
+        }
+        append_glyph(font, static_cast<ImWchar>(chars[i]), r.offset.x, r.offset.y,
+                     r.offset.x + static_cast<float>(r.glyph.width), r.offset.y + static_cast<float>(r.glyph.height),
+                     static_cast<float>(at->x) * u_scale, static_cast<float>(at->y) * v_scale,
+                     static_cast<float>(at->x + r.glyph.width) * u_scale,
+                     static_cast<float>(at->y + r.glyph.height) * v_scale, r.advance);
+        place_pixels(*at, r.glyph.width, r.glyph.height, r.glyph.alpha);
+    }
+    font->BuildLookupTable();
+}
+
 std::string display_text(std::string_view utf8) {
-    if (utf8.find('\xF0') == std::string_view::npos) return std::string(utf8);
+    // Only four-byte sequences and U+F000-U+FFFF (lead byte EF) can change.
+    if (utf8.find_first_of("\xF0\xEF") == std::string_view::npos) return std::string(utf8);
     const FontLibrary* library = nullptr;
     bool library_looked_up = false;
     std::string out;
@@ -308,6 +697,8 @@ std::string display_text(std::string_view utf8) {
         const char32_t* emoji = std::find(std::begin(kButtonEmoji), std::end(kButtonEmoji), d.code);
         if (d.valid && emoji != std::end(kButtonEmoji)) {
             shown = kAstralTop - static_cast<char32_t>(emoji - std::begin(kButtonEmoji));
+        } else if (d.valid && text::is_glyph_code(d.code)) {
+            shown = U'\uFFFD';  // the user's own character: not one of the atlas's glyphs
         } else if (d.valid && d.code > 0xFFFF) {
             // Other characters above U+FFFF (user text shown in labels) are
             // drawable only where the library rasterised them.

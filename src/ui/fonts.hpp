@@ -1,8 +1,10 @@
 // Fonts of the window. Each size the program draws at is baked at that size
-// so text is crisp; the atlas holds the fixed interface texts' characters
-// plus whatever characters the user's text brings, and grows between frames
-// when new characters appear (baking every Hangul syllable at every size
-// would delay the first frame by seconds).
+// so text is crisp; the atlas holds the fixed interface texts' characters at
+// every size, and the characters the user's text brings at the sizes user
+// text is drawn at. The atlas is built once; characters that appear later
+// are rasterised one by one between frames into the free part of a texture
+// of fixed size (rebuilding the atlas, or baking every Hangul syllable at
+// every size, would stall the window for seconds).
 #pragma once
 
 #include <array>
@@ -17,6 +19,8 @@
 #include <imgui.h>
 
 #include "ui/context_link.hpp"
+#include "ui/glyphs/atlas_texture.hpp"
+#include "ui/glyphs/shelf_packer.hpp"
 
 #include "platform/font_lookup.hpp"
 
@@ -33,6 +37,15 @@ namespace kalvo::ui {
 // the About page's product name.
 inline constexpr std::array<float, 8> kFontSizes = {9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 16.0f, 22.0f};
 inline constexpr float kBodyFontSize = 13.0f;
+// Sizes at which user text is drawn: every user text at the body size
+// (fields, toasts) and in the monospace result font; group names also at
+// the name size (chips and selectors).
+inline constexpr float kNameFontSize = 11.0f;
+inline constexpr std::array<float, 2> kUserTextSizes = {kNameFontSize, kBodyFontSize};
+// The glyph texture: 16 MB of coverage, room for every Hangul syllable at
+// the user text sizes next to the interface's own characters.
+inline constexpr int kAtlasWidth = 4096;
+inline constexpr int kAtlasHeight = 4096;
 
 class FontLibrary {
 public:
@@ -44,24 +57,37 @@ public:
     // Finds the fonts (Korean UI font, symbol fallback, emoji glyphs) and
     // builds the first atlas into io.Fonts. Missing fonts: the default font.
     // Registers itself with the current ImGui context so text fields can
-    // find the glyphs of characters above U+FFFF.
+    // find the glyphs of characters above U+FFFF. Characters noted before
+    // are baked into this first atlas.
     void initialise(ImGuiIO& io);
     // The same with the system's fonts looked up by `finder` (tests pass a
     // fake; a role it has no font for is simply left out).
     using FontFinder = std::function<std::optional<FontFace>(FontRole)>;
     void initialise(ImGuiIO& io, const FontFinder& finder);
-    // Characters that must be drawable from the next rebuild on.
+    // Characters that must be drawable from the next call of
+    // add_pending_glyphs on: user text at the body size and in the
+    // monospace font; a group name at the name size as well.
     void note_text(std::string_view utf8);
+    void note_name(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
     void note_app_text(const CombinatorApp& app);
-    // Between frames: rebuilds io.Fonts if noted characters are missing.
-    // True when the atlas texture changed and must be uploaded again.
-    bool rebuild_if_needed(ImGuiIO& io);
+    // Hands the built atlas to `texture` (uploaded once, then the atlas's
+    // own copy of the pixels is freed) and sends later glyphs there too.
+    // The texture must outlive the library's use of it.
+    void attach_texture(AtlasTexture& texture);
+    // Between frames: rasterises noted characters that have no glyph yet
+    // into the free part of the texture and adds them to the fonts, for at
+    // most about `budget_ms` milliseconds (a big paste is spread over a few
+    // frames). True when any glyph was added.
+    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs);
+    static constexpr double kGlyphBudgetMs = 6.0;
 
     bool has_korean_font() const { return korean_.has_value(); }
-    bool needs_rebuild() const { return dirty_; }
-    int build_count() const { return build_count_; }
+    bool has_pending() const { return dirty_; }
+    int build_count() const { return build_count_; }  // whole-atlas builds
     double last_build_ms() const { return last_build_ms_; }  // wall time of the last atlas build
+    long glyphs_added() const { return glyphs_added_; }  // glyphs added after the build
+    bool texture_full() const { return texture_full_; }
     // The code point (private use) at which the atlas keeps a glyph for `c`
     // (above U+FFFF), or 0 when no font has one.
     ImWchar glyph_code_for(char32_t c) const;
@@ -77,19 +103,59 @@ private:
         FontFileBytes bytes;
         int index = 0;  // face in a collection
     };
+    // A font that receives user characters after the build, with the faces
+    // that may hold them in the order the atlas merged them.
+    struct UserFont {
+        ImFont* font = nullptr;
+        std::vector<FT_FaceRec_*> faces;
+        bool names_only = false;  // the name size: gets only names_
+        // The monospace font: what its own face lacks is the body font's
+        // glyph (the same faces at the same size), shared rather than drawn
+        // twice. Null where the body font is ImGui's default font.
+        ImFont* shares_from = nullptr;
+    };
     void build(ImGuiIO& io);
+    void after_build(ImFontAtlas& atlas);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
+    FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
+    void close_faces();
+    using CharSet = std::vector<std::uint64_t>;  // one bit per BMP character
     void note_astral(char32_t c);
-    void want(char32_t c);
+    void note_into(std::string_view utf8, CharSet& set);
+    void want(char32_t c, CharSet& set);
+    bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
+    static bool share_glyph(const UserFont& target, ImWchar code);
+    void share_user_glyphs(const UserFont& target);
+    void place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels);
+    void bake_many(const UserFont& target, const std::vector<char32_t>& chars);
 
     std::optional<FontFile> korean_, mono_, symbols_, emoji_;
     FT_LibraryRec_* freetype_ = nullptr;
     FT_FaceRec_* emoji_face_ = nullptr;  // rasterises glyphs above U+FFFF
-    std::vector<std::uint64_t> wanted_ = std::vector<std::uint64_t>(65536 / 64, 0);  // BMP characters to bake
+    FT_FaceRec_* korean_face_ = nullptr;  // these three rasterise glyphs added after the build
+    FT_FaceRec_* mono_face_ = nullptr;
+    FT_FaceRec_* symbols_face_ = nullptr;
+    CharSet interface_ = CharSet(65536 / 64, 0);  // baked at every size
+    CharSet wanted_ = CharSet(65536 / 64, 0);     // user characters, at the body size and monospace
+    CharSet baked_ = CharSet(65536 / 64, 0);      // of wanted_: the fonts have them (or no face has)
+    CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
+    CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
+    std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
-    ImVector<ImWchar> ranges_;                        // glyph ranges the atlas points into
+    ImVector<ImWchar> interface_ranges_, user_ranges_, name_ranges_;  // glyph ranges the atlas points into
+    std::vector<UserFont> user_fonts_;
+    ShelfPacker packer_;
+    int texture_height_ = kAtlasHeight;
+    bool texture_full_ = false;
+    bool bake_after_build_ = false;  // the body font's user characters: many, rasterised in parallel
+    AtlasTexture* texture_ = nullptr;
+    // Glyphs placed before a texture is attached: the rows from
+    // staging_top_ down, full texture width, uploaded with the atlas.
+    std::vector<unsigned char> staging_;
+    int staging_top_ = 0;
+    long glyphs_added_ = 0;
     ContextLink link_;                                // found by display_text through the context
     int build_count_ = 0;
     double last_build_ms_ = 0.0;

@@ -73,6 +73,11 @@ inline constexpr std::string_view kMaxPrefix = "최대 ";
 inline constexpr std::string_view kRunButton = "▶  조합 실행";
 inline constexpr std::string_view kRunHint = "Ctrl+Enter 또는 F5";
 inline constexpr std::string_view kResetButton = "↺ 초기화";
+// A run that takes longer than a frame: combinations made of the expected
+// count, percent, seconds since the start.
+inline constexpr std::string_view kRunProgress = "{} / {}개 생성 ({}%) · {}초";
+inline constexpr std::string_view kRunCancel = "취소 (Esc)";
+inline constexpr std::string_view kRunCancelled = "조합 실행을 취소했습니다";
 
 // Results card
 inline constexpr std::string_view kResultsHeading = "결과 ({}개)";
@@ -204,7 +209,7 @@ inline constexpr std::array kFixedUiTexts = {
     kOptionsHeading, kSeparatorRow, kPrefixRow, kOptionsRow, kSepSpace, kSepNone, kSepComma, kSepDash,
     kSepUnderscore, kSepCustom, kSepCustomHint, kPrefixHint, kSuffixLabel, kSuffixHint, kDedupChip,
     kSortChip, kLengthLabel, kMinPrefix, kLengthTilde, kMaxPrefix,
-    kRunButton, kRunHint, kResetButton,
+    kRunButton, kRunHint, kResetButton, kRunProgress, kRunCancel, kRunCancelled,
     kResultsHeading, kFilterLabel, kIncludeHint, kExcludeLabel, kExcludeHint, kResultsPlaceholder,
     kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
     kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,

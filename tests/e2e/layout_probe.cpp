@@ -43,11 +43,7 @@ void draw_frames(kalvo::CombinatorApp& app, kalvo::ui::FontLibrary& fonts, int c
     ImGuiIO& io = ImGui::GetIO();
     for (int i = 0; i < count; ++i) {
         fonts.note_app_text(app);
-        if (fonts.rebuild_if_needed(io)) {
-            unsigned char* pixels = nullptr;
-            int w = 0, h = 0;
-            io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-        }
+        fonts.add_pending_glyphs(1e9);
         io.DeltaTime = 1.0f / 60.0f;
         static_cast<kalvo::ui::WidgetLog*>(io.UserData)->clear();
         ImGui::NewFrame();

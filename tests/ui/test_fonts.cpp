@@ -3,15 +3,19 @@
 // button emoji reach ImGui as glyphs it can hold.
 #include <gtest/gtest.h>
 
-#include <string>
-
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/combinator_app.hpp"
 #include "platform/font_lookup.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
+#include "fake_atlas_texture.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
@@ -26,6 +30,9 @@ ImFont* font_for(float size) {
             chosen = font;
     return chosen;
 }
+
+// Tests add every pending glyph at once: a busy machine must not split them.
+constexpr double kNoBudget = 1e9;
 
 bool has_glyph(ImFont* font, char32_t c) { return font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr; }
 
@@ -57,46 +64,228 @@ TEST_F(FontFixture, EveryInterfaceTextIsBakedAtEverySize) {
     }
 }
 
-TEST_F(FontFixture, NotedHangulIsBakedAtTheNextRebuildOnly) {
+bool is_mono(ImFont* font) { return std::string(font->GetDebugName()) == "kalvo-mono"; }
+
+TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
     ASSERT_TRUE(fonts.has_korean_font());
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    EXPECT_EQ(texture.creates, 1);
+    EXPECT_EQ(ui.io().Fonts->TexPixelsAlpha8, nullptr) << "the CPU copy is freed once uploaded";
     // Rare syllables no interface text uses.
     const char32_t rare[] = {U'뷁', U'쀍', U'힣'};
     for (char32_t c : rare) EXPECT_FALSE(has_glyph(font_for(13), c));
-    EXPECT_FALSE(fonts.needs_rebuild());
-    EXPECT_FALSE(fonts.rebuild_if_needed(ui.io()));
+    EXPECT_FALSE(fonts.has_pending());
+    EXPECT_FALSE(fonts.add_pending_glyphs());
 
-    // Known characters, ASCII and invalid bytes never ask for a rebuild.
+    // Known characters, ASCII and invalid bytes add nothing.
     fonts.note_text("plain ascii 키워드 \xFF\xC0\xAF");
-    EXPECT_FALSE(fonts.needs_rebuild());
+    EXPECT_FALSE(fonts.has_pending());
 
     CombinatorApp app;
-    app.workspace.groups.push_back({"그룹 1", "a\n뷁"});
-    app.workspace.options.suffix = "쀍";
+    app.workspace.groups.push_back({"쀍", "a\n뷁"});  // a group name is also drawn at the name size
     app.settings.last_save_dir = "/home/힣";
     fonts.note_app_text(app);
-    int builds = fonts.build_count();
-    int glyphs_before = font_for(13)->Glyphs.Size;
-    EXPECT_TRUE(fonts.rebuild_if_needed(ui.io()));
-    EXPECT_EQ(fonts.build_count(), builds + 1);
-    EXPECT_EQ(font_for(13)->Glyphs.Size, glyphs_before + 3);
-    for (float size : ui::kFontSizes)
-        for (char32_t c : rare) EXPECT_TRUE(has_glyph(font_for(size), c)) << size;
+    // What the fonts held before: none of it may move or change.
+    std::vector<std::vector<ImFontGlyph>> before;
+    for (ImFont* font : ui.io().Fonts->Fonts) before.emplace_back(font->Glyphs.begin(), font->Glyphs.end());
+    const std::size_t uploads_before = texture.uploads.size();
+    EXPECT_TRUE(fonts.has_pending());
+    EXPECT_TRUE(fonts.add_pending_glyphs(kNoBudget));
+    EXPECT_FALSE(fonts.has_pending());
+    EXPECT_EQ(fonts.build_count(), 1) << "nothing is re-baked";
+    EXPECT_EQ(texture.creates, 1);
+    for (int f = 0; f < ui.io().Fonts->Fonts.Size; ++f) {
+        ImFont* font = ui.io().Fonts->Fonts[f];
+        SCOPED_TRACE(font->GetDebugName());
+        const bool body = is_mono(font) || font->FontSize == ui::kBodyFontSize;
+        const bool names = !is_mono(font) && font->FontSize == ui::kNameFontSize;
+        EXPECT_EQ(has_glyph(font, U'쀍'), body || names);
+        EXPECT_EQ(has_glyph(font, U'뷁'), body);
+        EXPECT_EQ(has_glyph(font, U'힣'), body);
+        for (const ImFontGlyph& old : before[static_cast<std::size_t>(f)]) {
+            if (old.Codepoint == '\t') continue;  // ImGui keeps it last
+            const ImFontGlyph* now = font->FindGlyphNoFallback(static_cast<ImWchar>(old.Codepoint));
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(std::memcmp(now, &old, sizeof old), 0) << old.Codepoint;
+        }
+    }
+    // One upload per new glyph: three syllables at 13 points, the group
+    // name's one at 11 points too. The monospace font shares the 13-point
+    // glyphs (its own face has no Hangul), placed by its own ascent.
+    EXPECT_EQ(texture.uploads.size() - uploads_before, 4u);
+    EXPECT_EQ(fonts.glyphs_added(), 4);
+    ImFont* mono = nullptr;
+    for (ImFont* font : ui.io().Fonts->Fonts)
+        if (is_mono(font)) mono = font;
+    ASSERT_NE(mono, nullptr);
+    const ImFontGlyph* shared = mono->FindGlyphNoFallback(U'뷁');
+    const ImFontGlyph* own = font_for(13)->FindGlyphNoFallback(U'뷁');
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(shared->U0, own->U0);
+    EXPECT_EQ(shared->V1, own->V1);
+    EXPECT_EQ(shared->AdvanceX, own->AdvanceX);
+    EXPECT_EQ(shared->Y1 - shared->Y0, own->Y1 - own->Y0);
+    EXPECT_EQ(shared->Y0 - own->Y0, std::round(mono->Ascent) - std::round(font_for(13)->Ascent));
 
     fonts.note_app_text(app);
-    EXPECT_FALSE(fonts.rebuild_if_needed(ui.io()));
-    EXPECT_EQ(fonts.build_count(), builds + 1);
-    ui.step();  // the rebuilt atlas draws a frame
+    EXPECT_FALSE(fonts.add_pending_glyphs());
+    ui.step();  // the fonts draw a frame
+}
+
+// A syllable added after the build looks exactly like the one ImGui's own
+// build makes: same box, advance and coverage.
+TEST(GlyphCache, AddedGlyphMatchesTheBuiltOne) {
+    std::vector<unsigned char> coverage[2];
+    ImFontGlyph glyph[2], mono[2];
+    for (int added = 0; added < 2; ++added) {
+        UiHarness ui;
+        ui::FontLibrary fonts;
+        if (!added) fonts.note_text("뷁");
+        fonts.initialise(ui.io());
+        ASSERT_TRUE(fonts.has_korean_font());
+        FakeAtlasTexture texture;
+        fonts.attach_texture(texture);
+        if (added) {
+            fonts.note_text("뷁");
+            ASSERT_TRUE(fonts.add_pending_glyphs(kNoBudget));
+        }
+        const ImFontGlyph* found = font_for(13)->FindGlyphNoFallback(U'뷁');
+        ASSERT_NE(found, nullptr);
+        glyph[added] = *found;
+        for (ImFont* font : ui.io().Fonts->Fonts)
+            if (is_mono(font)) {
+                const ImFontGlyph* shared = font->FindGlyphNoFallback(U'뷁');
+                ASSERT_NE(shared, nullptr) << added;
+                mono[added] = *shared;
+            }
+        const int x0 = static_cast<int>(std::lround(found->U0 * texture.width));
+        const int y0 = static_cast<int>(std::lround(found->V0 * texture.height));
+        const int x1 = static_cast<int>(std::lround(found->U1 * texture.width));
+        const int y1 = static_cast<int>(std::lround(found->V1 * texture.height));
+        ASSERT_EQ(x1 - x0, static_cast<int>(found->X1 - found->X0));
+        ASSERT_EQ(y1 - y0, static_cast<int>(found->Y1 - found->Y0));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) coverage[added].push_back(texture.at(x, y));
+
+        // Drawn: the frame's vertices use the glyph's corner in the texture.
+        bool drawn = false;
+        ui.set_draw([&] {
+            ImGui::Begin("w");
+            ImGui::TextUnformatted("뷁");
+            ImGui::End();
+        });
+        ui.step(2);  // a new window shows from its second frame
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i)
+            for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+                drawn = drawn || (v.uv.x == found->U0 && v.uv.y == found->V0);
+        EXPECT_TRUE(drawn) << added;
+    }
+    EXPECT_EQ(glyph[0].X0, glyph[1].X0);
+    EXPECT_EQ(glyph[0].Y0, glyph[1].Y0);
+    EXPECT_EQ(glyph[0].X1, glyph[1].X1);
+    EXPECT_EQ(glyph[0].Y1, glyph[1].Y1);
+    EXPECT_EQ(glyph[0].AdvanceX, glyph[1].AdvanceX);
+    EXPECT_EQ(coverage[0], coverage[1]);
+    // The monospace font's copy: the same whether shared at the build or later.
+    EXPECT_EQ(mono[0].X0, mono[1].X0);
+    EXPECT_EQ(mono[0].Y0, mono[1].Y0);
+    EXPECT_EQ(mono[0].AdvanceX, mono[1].AdvanceX);
+    EXPECT_EQ(mono[0].Y0 - glyph[0].Y0, mono[1].Y0 - glyph[1].Y0);
+    EXPECT_GT(std::count_if(coverage[1].begin(), coverage[1].end(), [](unsigned char c) { return c > 128; }), 0);
+}
+
+// A big restored session's syllables are rasterised in parallel at the
+// start; they come out exactly as when added one by one later (which
+// matches ImGui's own build, above), in the body and monospace fonts.
+TEST(GlyphCache, ABigSessionIsBakedLikeGlyphsAddedLater) {
+    std::string session;
+    for (char32_t c = 0xAC00; c < 0xAC00 + 2000; ++c) ui::text::append_utf8(session, c);
+    struct Seen {
+        ImFontGlyph body, mono;
+        std::vector<unsigned char> coverage;
+    };
+    std::vector<Seen> seen[2];
+    for (int later = 0; later < 2; ++later) {
+        UiHarness ui;
+        ui::FontLibrary fonts;
+        if (!later) fonts.note_text(session);
+        fonts.initialise(ui.io());
+        ASSERT_TRUE(fonts.has_korean_font());
+        FakeAtlasTexture texture;
+        fonts.attach_texture(texture);
+        if (later) {
+            fonts.note_text(session);
+            fonts.add_pending_glyphs(kNoBudget);
+        }
+        ImFont* mono = nullptr;
+        for (ImFont* font : ui.io().Fonts->Fonts)
+            if (is_mono(font)) mono = font;
+        ASSERT_NE(mono, nullptr);
+        for (char32_t c : {U'가', U'갉', U'깧', U'꼿'}) {
+            const ImFontGlyph* body = font_for(13)->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            const ImFontGlyph* shared = mono->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            ASSERT_NE(body, nullptr) << later;
+            ASSERT_NE(shared, nullptr) << later;
+            Seen one{*body, *shared, {}};
+            const int x0 = static_cast<int>(std::lround(body->U0 * texture.width));
+            const int y0 = static_cast<int>(std::lround(body->V0 * texture.height));
+            for (int y = 0; y < static_cast<int>(body->Y1 - body->Y0); ++y)
+                for (int x = 0; x < static_cast<int>(body->X1 - body->X0); ++x)
+                    one.coverage.push_back(texture.at(x0 + x, y0 + y));
+            seen[later].push_back(std::move(one));
+        }
+        ui.step();
+    }
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    for (std::size_t i = 0; i < seen[0].size(); ++i) {
+        for (auto part : {&Seen::body, &Seen::mono}) {
+            const ImFontGlyph& a = seen[0][i].*part;
+            const ImFontGlyph& b = seen[1][i].*part;
+            EXPECT_EQ(a.X0, b.X0) << i;
+            EXPECT_EQ(a.Y0, b.Y0) << i;
+            EXPECT_EQ(a.X1, b.X1) << i;
+            EXPECT_EQ(a.Y1, b.Y1) << i;
+            EXPECT_EQ(a.AdvanceX, b.AdvanceX) << i;
+        }
+        EXPECT_EQ(seen[0][i].coverage, seen[1][i].coverage) << i;
+        EXPECT_FALSE(seen[0][i].coverage.empty());
+    }
+}
+
+// A paste of thousands of new syllables is spread over frames: each call
+// stops after its budget, and the rest follows.
+TEST(GlyphCache, BigPasteIsSpreadOverFrames) {
+    UiHarness ui;
+    ui::FontLibrary fonts;
+    fonts.initialise(ui.io());
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    std::string all;
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) ui::text::append_utf8(all, c);
+    fonts.note_text(all);
+    EXPECT_TRUE(fonts.add_pending_glyphs(0.0));
+    EXPECT_TRUE(fonts.has_pending()) << "a zero budget adds one syllable per call";
+    int calls = 1;
+    while (fonts.has_pending() && calls < 100000) {
+        fonts.add_pending_glyphs();
+        ++calls;
+    }
+    EXPECT_FALSE(fonts.texture_full()) << "every syllable fits at the user text sizes";
+    for (char32_t c : {U'가', U'뷁', U'힣'}) EXPECT_TRUE(has_glyph(font_for(13), c));
+    ui.step();
 }
 
 TEST_F(FontFixture, AstralCharactersGetGlyphsWhenTheSymbolFontHasThem) {
     EXPECT_EQ(fonts.glyph_code_for(U'😀'), 0);
     fonts.note_text("a😀b");
-    ASSERT_TRUE(fonts.rebuild_if_needed(ui.io()));
+    ASSERT_TRUE(fonts.add_pending_glyphs(kNoBudget));
     ImWchar code = fonts.glyph_code_for(U'😀');
-    ASSERT_GE(code, 0xE000);
-    ASSERT_LE(code, 0xF8FF);
-    for (float size : ui::kFontSizes) {
-        const ImFontGlyph* glyph = font_for(size)->FindGlyphNoFallback(code);
+    ASSERT_NE(code, 0);
+    for (float size : ui::kUserTextSizes) {
+        const ImFontGlyph* glyph = font_for(size)->FindGlyphNoFallback(code);  // astral: every user size
         ASSERT_NE(glyph, nullptr) << size;
         // Sits inside the line rather than above or below it.
         EXPECT_GE(glyph->Y0, -1.0f);
@@ -108,7 +297,7 @@ TEST_F(FontFixture, AstralCharactersGetGlyphsWhenTheSymbolFontHasThem) {
 TEST_F(FontFixture, DisplayTextShowsNotedAstralCharactersThroughTheirGlyphs) {
     EXPECT_EQ(ui::display_text("a😀"), "a😀") << "not noted yet: no glyph to show";
     fonts.note_text("😀");
-    fonts.rebuild_if_needed(ui.io());
+    fonts.add_pending_glyphs(kNoBudget);
     std::string expected = "a";
     ui::text::append_utf8(expected, fonts.glyph_code_for(U'😀'));
     EXPECT_EQ(ui::display_text("a😀"), expected);
@@ -182,7 +371,7 @@ TEST(FontLibraryFallback, StartsWithWhateverFontsAreUsable) {
         });
         ui.step(2);
         fonts.note_text("뷁😀");
-        fonts.rebuild_if_needed(ui.io());
+        fonts.add_pending_glyphs(kNoBudget);
         ui.step();
     }
 }
@@ -200,6 +389,10 @@ TEST(DisplayText, MapsTheButtonEmojiOnly) {
         {"😀 other emoji", "😀 other emoji"},
         {"\xF0\x9F\x93", "\xF0\x9F\x93"},  // cut-off emoji stays as it was
         {"\xFF\xF0", "\xFF\xF0"},
+        // A user's own characters at the emoji's code points are not the emoji.
+        {"\uF8FE", "\uFFFD"},
+        {"a\uF8FDb\uF0FF", "a\uFFFDb\uFFFD"},
+        {"\uF0FE\uF8FF\uFF01", "\uF0FE\uF8FF\uFF01"},  // outside the glyph codes
     };
     for (const Case& c : cases) EXPECT_EQ(ui::display_text(c.in), c.out) << c.in;
 }

@@ -26,7 +26,7 @@ std::string batches(const std::vector<SDL_Event>& events) {
         if (!batch.take(e)) {
             out += "|";
             batch.begin();
-            out += '^';
+            out += batch.deferred->type == SDL_KEYDOWN ? 'v' : '^';
             out += std::to_string(batch.deferred->key.keysym.scancode);
             batch.deferred.reset();
             continue;
@@ -53,6 +53,9 @@ TEST(KeyBatch, ReleaseOfAKeyPressedInTheBatchWaitsForAFrame) {
         // must still see Ctrl down with C.
         {{key(SDL_KEYDOWN, SDL_SCANCODE_C), key(SDL_KEYUP, SDL_SCANCODE_LCTRL), key(SDL_KEYUP, SDL_SCANCODE_C)},
          "|v6|^224^6|"},
+        // The same key struck twice: the second press waits for the frame
+        // after the first release, or ImGui would see one long press.
+        {{key(SDL_KEYDOWN, a), key(SDL_KEYUP, a), key(SDL_KEYDOWN, a), key(SDL_KEYUP, a)}, "|v4|^4|v4|^4|"},
     };
     for (const Case& c : cases) EXPECT_EQ(batches(c.events), c.want);
 }

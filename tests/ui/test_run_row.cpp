@@ -70,8 +70,15 @@ TEST_F(ResultsCardTest, MemoryGuardRefusesAndLeavesResultsAlone) {
     EXPECT_EQ(*app.status_message, fill_template(ui::text::kRunTooLarge, {"4"}));
     EXPECT_TRUE(app.status_is_error);
 
-    // The same workspace runs once the budget allows it, and so does a request.
-    budget = estimate_run_bytes(app.workspace.groups, app.workspace.patterns, app.workspace.options);
+    // The same workspace runs once the budget allows it, and so does a
+    // request. The list shown ("old": 3 bytes and its record) counts too,
+    // as it stays until the new one is complete.
+    budget = estimate_run_bytes(app.workspace.groups, app.workspace.patterns, app.workspace.options) + 3 +
+             sizeof(ResultList::Record) - 1;
+    app.run_requested = true;
+    ui.step(1);
+    EXPECT_EQ(app.results.to_strings(), Lines{"old"});
+    budget += 1;
     app.run_requested = true;
     ui.step(1);
     EXPECT_EQ(app.results.to_strings(), kAllFour);
@@ -89,17 +96,18 @@ TEST_F(ResultsCardTest, RefusalToastWritesTheCountWithCommas) {
 }
 
 double run_out_of_memory(const std::vector<GroupData>&, const std::vector<Pattern>&, const CombineOptions&,
-                         ResultList& results) {
+                         ResultList& results, RunControl*) {
     results.push_back("half");
     throw std::bad_alloc();
 }
 
-TEST_F(ResultsCardTest, RunningOutOfMemoryClearsResultsInsteadOfDying) {
+// The half-built list goes; the results shown before stay, as after a cancel.
+TEST_F(ResultsCardTest, RunningOutOfMemoryKeepsTheOldResultsInsteadOfDying) {
     app.results.push_back("old");
     app.elapsed_ms = 3.0;
-    EXPECT_FALSE(ui::run_guarded(app, budget, &run_out_of_memory));
-    EXPECT_TRUE(app.results.empty());
-    EXPECT_EQ(app.elapsed_ms, 0.0);
+    EXPECT_FALSE(ui::run_guarded(app, budget, &run_out_of_memory, std::chrono::seconds(10)));
+    EXPECT_EQ(app.results.to_strings(), Lines{"old"});
+    EXPECT_EQ(app.elapsed_ms, 3.0);
     ASSERT_TRUE(app.status_message.has_value());
     EXPECT_EQ(*app.status_message, fill_template(ui::text::kRunTooLarge, {"4"}));
     EXPECT_TRUE(app.status_is_error);

@@ -9,6 +9,7 @@
 #include "draw_probe.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/field_mapping.hpp"
+#include "ui/text/glyph_codes.hpp"
 #include "ui/text_field.hpp"
 #include "ui_harness.hpp"
 
@@ -247,7 +248,7 @@ TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
     ui::FontLibrary fonts;
     fonts.initialise(ui.io());
     fonts.note_text("😀");
-    fonts.rebuild_if_needed(ui.io());
+    fonts.add_pending_glyphs(1e9);
     ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
     ImFont* body = ui.io().FontDefault;
     ASSERT_NE(body, nullptr);
@@ -270,6 +271,43 @@ TEST(FieldGlyphs, StandInsBorrowTheGlyphOnlyDuringTheWidget) {
     EXPECT_FALSE(frame_uses_uv(ImVec2(emoji->U0, emoji->V0)));
 }
 
+// A user's own private-use characters where the atlas keeps the button
+// emoji (U+F8FE is 📋's glyph, U+F8FD 💾's) are never drawn as those emoji,
+// in a field or in a label, and their bytes are kept.
+TEST(FieldGlyphs, UsersPrivateUseCharactersAreNotTheButtonEmoji) {
+    UiHarness ui;
+    ui::FontLibrary fonts;
+    fonts.initialise(ui.io());
+    ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
+    ImFont* body = ui.io().FontDefault;
+    const ImFontGlyph* clipboard = body->FindGlyphNoFallback(0xF8FE);
+    const ImFontGlyph* disk = body->FindGlyphNoFallback(0xF8FD);
+    ASSERT_NE(clipboard, nullptr);
+    ASSERT_NE(disk, nullptr);
+
+    std::string text = "a\uF8FE\uF8FDb";
+    std::string shown_label = "x\uF8FEy";
+    ui.set_draw([&] {
+        ImGui::Begin("w");
+        ui::input_text("##f", text, kTheme, nullptr, 300.0f);
+        ImGui::TextUnformatted(ui::display_text(shown_label).c_str());
+        ImGui::End();
+    });
+    ui.step(2);
+    EXPECT_FALSE(frame_uses_uv(ImVec2(clipboard->U0, clipboard->V0)));
+    EXPECT_FALSE(frame_uses_uv(ImVec2(disk->U0, disk->V0)));
+    EXPECT_EQ(text, "a\uF8FE\uF8FDb");
+    // The button itself still shows its emoji.
+    shown_label = "📋 x";
+    ui.step();
+    EXPECT_TRUE(frame_uses_uv(ImVec2(clipboard->U0, clipboard->V0)));
+
+    ui::text::FieldMapping mapping;
+    ui::text::extend_mapping(mapping, text);
+    ASSERT_EQ(mapping.entries.size(), 2u);
+    for (const auto& e : mapping.entries) EXPECT_FALSE(ui::text::is_glyph_code(e.stand_in)) << static_cast<int>(e.stand_in);
+    EXPECT_EQ(ui::text::from_field(ui::text::to_field(text, mapping), mapping), text);
+}
 
 // Colours painted inside a logged widget's rectangle in the last frame.
 int painted_in(const ui::LoggedWidget& w, Rgb rgb) {

@@ -313,14 +313,44 @@ OrderedPosition order_position(const KeywordList& source, std::string_view tail,
     return out;
 }
 
+// Thrown inside the run when its control asks it to stop; caught by
+// run_combination, never seen by callers.
+struct RunCancelled {};
+
+// Publishes the count and honours a cancel request every
+// kRunReportInterval combinations: one comparison per row otherwise.
+class ProgressReporter {
+public:
+    explicit ProgressReporter(RunControl* control) : control_(control) {}
+    void advance(std::uint64_t combinations) {
+        done_ += combinations;
+        if (control_ != nullptr && done_ >= next_report_) report();
+    }
+    // Between the phases after generation.
+    void checkpoint() {
+        if (control_ != nullptr) report();
+    }
+
+private:
+    void report() {
+        control_->generated.store(done_, std::memory_order_relaxed);
+        if (control_->cancel_requested.load(std::memory_order_relaxed)) throw RunCancelled{};
+        next_report_ = done_ + kRunReportInterval;
+    }
+    RunControl* control_;
+    std::uint64_t done_ = 0;
+    std::uint64_t next_report_ = 0;
+};
+
 // Writes every combination of the plans into the list, dropping at once the
 // ones the filters and limits reject. They depend only on the text, so
 // applying them before duplicate removal keeps exactly the entries that
 // removal-then-filtering would keep.
 class Generator {
 public:
-    Generator(ResultList& list, const CombineOptions& options)
-        : bytes_(detail::ResultListAccess::bytes(list)),
+    Generator(ResultList& list, const CombineOptions& options, ProgressReporter& progress)
+        : progress_(progress),
+          bytes_(detail::ResultListAccess::bytes(list)),
           records_(detail::ResultListAccess::records(list)),
           byte_size_(detail::ResultListAccess::byte_size(list)),
           options_(options),
@@ -373,6 +403,7 @@ public:
             if (!stem_excluded)
                 for (std::size_t j = 0; j < last.words.size(); ++j)
                     emit(stem, stem_chars, last.words[j], last.chars[j]);
+            progress_.advance(last.words.size());
             // Odometer over the remaining positions, last one fastest.
             std::size_t k = m - 1;
             while (k > 0) {
@@ -412,6 +443,7 @@ private:
         byte_size_ += length;
     }
 
+    ProgressReporter& progress_;
     detail::PodBuffer<char>& bytes_;
     detail::PodBuffer<ResultList::Record>& records_;
     std::size_t& byte_size_;
@@ -439,12 +471,10 @@ std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups, const std
     return total;
 }
 
-double run_combination(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
-                       const CombineOptions& options, ResultList& results) {
-    const auto lists = parse_groups(groups);
+namespace {
 
-    const auto start = std::chrono::steady_clock::now();
-    const auto plans = plan_patterns(lists, patterns, options);
+void generate_all(const std::vector<PatternPlan>& plans, const CombineOptions& options, ResultList& results,
+                  ProgressReporter& progress) {
     const RunSize size = run_size(plans);
     results.clear();
     auto& bytes = detail::ResultListAccess::bytes(results);
@@ -460,9 +490,10 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
     // The word scratch holds that table, or else the merge buffer.
     if (!options.sort_enabled) items.release();
 
-    Generator generator(results, options);
+    Generator generator(results, options, progress);
     if (!options.sort_enabled) {
         for (const auto& plan : plans) generator.generate(plan.positions, nullptr, nullptr);
+        progress.checkpoint();
         if (options.dedup_enabled) detail::DedupTable(words, results.size()).remove_repeats(results);
         words.clear();
     } else {
@@ -487,9 +518,30 @@ double run_combination(const std::vector<GroupData>& groups, const std::vector<P
             run_starts.push_back(results.size());
             generator.generate(pos, &order, &unsorted);
         }
-        for (const auto& [first, last] : unsorted) detail::sort_range(results, items, first, last);
+        for (const auto& [first, last] : unsorted) {
+            progress.checkpoint();
+            detail::sort_range(results, items, first, last);
+        }
+        progress.checkpoint();
         detail::merge_runs(results, words, std::move(run_starts));
         if (options.dedup_enabled) detail::unique_adjacent(results);
+    }
+}
+
+}  // namespace
+
+double run_combination(const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
+                       const CombineOptions& options, ResultList& results, RunControl* control) {
+    const auto lists = parse_groups(groups);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto plans = plan_patterns(lists, patterns, options);
+    ProgressReporter progress(control);
+    try {
+        generate_all(plans, options, results, progress);
+    } catch (const RunCancelled&) {
+        results.clear();
+        control->cancelled = true;
     }
     const auto stop = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(stop - start).count();

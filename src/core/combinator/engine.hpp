@@ -2,6 +2,7 @@
 // counts, workspace reset and count formatting.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,14 +17,27 @@ namespace kalvo {
 // line, drops empty lines.
 std::vector<std::string_view> parse_keywords(std::string_view text);
 
+// A run's progress and its stop request, shared with another thread. The
+// run publishes its count and looks at the request once every
+// kRunReportInterval combinations, which costs nothing measurable.
+struct RunControl {
+    std::atomic<std::uint64_t> generated{0};  // combinations produced so far (before removal and filters)
+    std::atomic<bool> cancel_requested{false};
+    bool cancelled = false;  // set by the run when it stopped early; its results are then empty
+};
+inline constexpr std::uint64_t kRunReportInterval = std::uint64_t{1} << 16;
+
 // Runs the patterns over the groups and replaces `results` (whose buffers,
 // scratch included, are reused: keep one list between runs). Returns the
 // measured duration in milliseconds; parsing the group texts lies outside it.
 // Entries are generated, de-duplicated (first occurrence kept), filtered,
-// limited and sorted exactly as if each step ran in that order.
+// limited and sorted exactly as if each step ran in that order. With a
+// `control`, progress is published there and a cancel request ends the run
+// early with empty results and control->cancelled set.
 double run_combination(const std::vector<GroupData>& groups,
                        const std::vector<Pattern>& patterns,
-                       const CombineOptions& options, ResultList& results);
+                       const CombineOptions& options, ResultList& results,
+                       RunControl* control = nullptr);
 
 // Combinations the patterns generate before duplicate removal, filters and
 // length limits. Saturates at UINT64_MAX instead of wrapping.

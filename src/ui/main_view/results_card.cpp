@@ -13,6 +13,7 @@
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/result_view.hpp"
+#include "ui/main_view/run_progress.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/text_field.hpp"
 #include "ui/ui_text.hpp"
@@ -88,6 +89,7 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
 }
 
 void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
+    draw_run_progress(app, theme);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = std::max(2.0f * kBoxMargin + 1.0f, ImGui::GetContentRegionAvail().x);

@@ -1,11 +1,13 @@
 // The run row: "▶  조합 실행" with its shortcut hint on the left and the
-// reset button on the right. The run completes inside this frame, before
-// the results card below is drawn.
+// reset button on the right. A run that ends within its first frame does so
+// before the results card below is drawn.
 #include "ui/main_view/run_row.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <imgui.h>
 
@@ -24,6 +26,9 @@ constexpr float kRunButtonHeight = 36.0f;
 constexpr float kRunLabelSize = 14.0f;
 constexpr float kHintSize = 11.0f;
 constexpr float kHintGap = 6.0f;
+// Freeing a list this big takes longer than a frame: it is let go on a
+// thread of its own.
+constexpr std::size_t kFreeAsideBytes = std::size_t{64} << 20;
 
 void post_too_large(CombinatorApp& app, std::uint64_t count) {
     post_status(app, fill_template(text::kRunTooLarge, {format_with_commas(count)}), true);
@@ -48,26 +53,52 @@ bool run_button(const ThemePalette& theme) {
     return clicked;
 }
 
+void discard(ResultList list) {
+    if (list.byte_size() + list.size() * sizeof(ResultList::Record) < kFreeAsideBytes) return;
+    std::thread([old = std::move(list)]() mutable { old.release(); }).detach();
+}
+
+// Memory the list shown now holds; it stays until the new one is complete.
+std::uint64_t held_bytes(const ResultList& results) {
+    return results.byte_size() + results.size() * sizeof(ResultList::Record);
+}
+
 }  // namespace
 
-bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, RunFunction run) {
+bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait) {
+    if (!app.run_job) return false;
+    const BackgroundRun::State state = app.run_job->wait_for(wait);
+    if (state == BackgroundRun::State::Idle || state == BackgroundRun::State::Running) return false;
+    const std::uint64_t expected = app.run_job->progress().expected;
+    double elapsed_ms = 0.0;
+    ResultList fresh = app.run_job->take(elapsed_ms);
+    switch (state) {
+        case BackgroundRun::State::Finished:
+            std::swap(app.results, fresh);
+            app.elapsed_ms = elapsed_ms;
+            discard(std::move(fresh));
+            return true;
+        case BackgroundRun::State::Cancelled:
+            post_status(app, std::string(text::kRunCancelled), false);
+            return false;
+        default:
+            post_too_large(app, expected);
+            return false;
+    }
+}
+
+bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, const RunFunction& run,
+                 std::chrono::milliseconds wait) {
+    if (app.run_job && app.run_job->busy()) return false;  // one run at a time
     const Workspace& ws = app.workspace;
-    const std::uint64_t needed = estimate_run_bytes(ws.groups, ws.patterns, ws.options);
+    const std::uint64_t needed = estimate_run_bytes(ws.groups, ws.patterns, ws.options) + held_bytes(app.results);
     if (!run_fits_budget(needed, memory_budget)) {
         post_too_large(app, expected_count(ws.groups, ws.patterns));
         return false;
     }
-    try {
-        app.elapsed_ms = run(ws.groups, ws.patterns, ws.options, app.results);
-        return true;
-    } catch (const std::bad_alloc&) {
-        // The estimate was too optimistic (or other programs took the memory):
-        // drop the half-built list so the window stays usable.
-        app.results.release();
-        app.elapsed_ms = 0.0;
-        post_too_large(app, expected_count(ws.groups, ws.patterns));
-        return false;
-    }
+    if (!app.run_job) app.run_job = std::make_unique<BackgroundRun>();
+    app.run_job->start(ws, run);
+    return collect_run(app, wait);
 }
 
 void draw_run_row(CombinatorApp& app, const ThemePalette& theme) {
@@ -75,6 +106,12 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme) {
 }
 
 void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t memory_budget) {
+    draw_run_row(app, theme, memory_budget, &run_combination);
+}
+
+void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t memory_budget,
+                  const RunFunction& run) {
+    collect_run(app);
     // Every item is centred on the run button's height; the row reserves
     // exactly that height.
     CentredRow row(kRunButtonHeight);
@@ -82,7 +119,7 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t m
     const bool clicked = run_button(theme);
     if (clicked || app.run_requested) {
         app.run_requested = false;
-        run_guarded(app, memory_budget);
+        run_guarded(app, memory_budget, run);
     }
 
     row.item(line_height(kHintSize), kHintGap);
@@ -92,6 +129,8 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t m
     const ImVec2 reset_size = styled_button_size(text::kResetButton, secondary_button_look(theme));
     row.item_right(reset_size.x, reset_size.y);
     if (secondary_button(text::kResetButton, theme)) {
+        // A run of the old workspace must not fill the reset one's results.
+        if (app.run_job) app.run_job->cancel();
         reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
                         app.settings.default_group_count, app.settings.default_separator);
     }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ui/text/glyph_codes.hpp"
 #include "ui/text/utf8.hpp"
 
 namespace kalvo::ui::text {
@@ -22,7 +23,7 @@ bool is_private(char32_t c) { return c >= kPrivateFirst && c <= kPrivateLast; }
 char32_t unit_at(const Decoded& d) {
     if (!d.valid || d.code == 0) return kRawByte + d.code;
     if (d.code == kTab) return kTab;
-    return d.code > 0xFFFF ? d.code : 0;
+    return d.code > 0xFFFF || is_glyph_code(d.code) ? d.code : 0;
 }
 
 bool needs_mapping(std::string_view text) {
@@ -36,6 +37,7 @@ bool needs_mapping(std::string_view text) {
 void extend_mapping(FieldMapping& mapping, std::string_view text) {
     if (!needs_mapping(text)) return;
     std::bitset<kPrivateCount> taken;
+    for (char32_t c = kGlyphCodeBottom; c <= kGlyphCodeTop; ++c) taken.set(c - kPrivateFirst);
     std::unordered_set<char32_t> known;
     std::vector<char32_t> wanted;
     for (const FieldMapping::Entry& e : mapping.entries) {

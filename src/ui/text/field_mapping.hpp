@@ -3,7 +3,9 @@
 // characters above U+FFFF would come back as U+FFFD, malformed UTF-8 as
 // U+FFFD and a NUL byte would end the text; a tab would be dropped from
 // pasted text (fields take Tab as the key that moves the focus, so ImGui
-// filters tabs out of everything inserted). Each such unit is replaced by a
+// filters tabs out of everything inserted); a private-use character where
+// the atlas keeps glyphs (ui/text/glyph_codes.hpp) would be drawn as one of
+// them. Each such unit is replaced by a
 // private-use character (U+E000-U+F8FF) that the text does not contain, and
 // replaced back after the field has edited the buffer; every other byte
 // passes through untouched.
@@ -16,8 +18,8 @@
 
 namespace kalvo::ui::text {
 
-// A unit the field cannot hold: a scalar above U+FFFF, a tab, or a raw
-// byte (kRawByte + value) of a malformed sequence or NUL.
+// A unit the field cannot hold: a scalar above U+FFFF or at a glyph code,
+// a tab, or a raw byte (kRawByte + value) of a malformed sequence or NUL.
 inline constexpr char32_t kRawByte = 0x110000;
 inline constexpr char32_t kTab = U'\t';
 

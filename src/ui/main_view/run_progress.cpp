@@ -1,0 +1,68 @@
+// Progress row of a background run.
+#include "ui/main_view/run_progress.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <imgui.h>
+
+#include "core/text_template.hpp"
+#include "ui/main_view/widgets.hpp"
+#include "ui/ui_text.hpp"
+#include "ui/widget_log.hpp"
+
+namespace kalvo::ui {
+namespace {
+
+constexpr float kBarHeight = 8.0f;
+constexpr float kTextSize = 11.0f;
+constexpr float kGap = 8.0f;
+
+double fraction_of(const BackgroundRun::Progress& p) {
+    if (p.expected == 0) return 0.0;
+    return std::min(1.0, static_cast<double>(p.generated) / static_cast<double>(p.expected));
+}
+
+}  // namespace
+
+std::string progress_text(const BackgroundRun::Progress& p) {
+    const std::uint64_t shown = std::min(p.generated, p.expected);
+    char percent[16], seconds[32];
+    std::snprintf(percent, sizeof percent, "%d", static_cast<int>(fraction_of(p) * 100.0));
+    std::snprintf(seconds, sizeof seconds, "%.1f", p.elapsed_seconds);
+    return fill_template(text::kRunProgress, {format_with_commas(shown), format_with_commas(p.expected), percent,
+                                               seconds});
+}
+
+void draw_run_progress(CombinatorApp& app, const ThemePalette& theme) {
+    if (!app.run_job || app.run_job->state() != BackgroundRun::State::Running) return;
+    const BackgroundRun::Progress progress = app.run_job->progress();
+
+    const float row_top = ImGui::GetCursorPosY();
+    const ImVec2 cancel_size = styled_button_size(text::kRunCancel, secondary_button_look(theme));
+    const std::string caption = progress_text(progress);
+    label(caption, kTextSize, theme.text_secondary);
+
+    // Bar between the caption and the cancel button, centred on the row.
+    const float row_height = std::max(cancel_size.y, line_height(kTextSize));
+    ImGui::SameLine(0.0f, kGap);
+    const float bar_width = std::max(40.0f, ImGui::GetContentRegionAvail().x - cancel_size.x - kGap);
+    ImGui::SetCursorPosY(row_top + (row_height - kBarHeight) * 0.5f);
+    ImGui::PushStyleColor(ImGuiCol_PlotHistogram, colour_vec4(theme.accent));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, colour_vec4(theme.input_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, kBarHeight * 0.5f);
+    ImGui::ProgressBar(static_cast<float>(fraction_of(progress)), ImVec2(bar_width, kBarHeight), "");
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(2);
+    log_last_item("run progress");
+
+    ImGui::SameLine(0.0f, kGap);
+    ImGui::SetCursorPosY(row_top + (row_height - cancel_size.y) * 0.5f);
+    const bool clicked = secondary_button(text::kRunCancel, theme);
+    // Escape in a text field only leaves the field.
+    const bool escape = !ImGui::IsAnyItemActive() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    if (clicked || escape) app.run_job->cancel();
+    ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), row_top + row_height + ImGui::GetStyle().ItemSpacing.y));
+}
+
+}  // namespace kalvo::ui
