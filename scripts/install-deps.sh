@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xdotool x11-utils xclip imagemagick libgl1-mesa-dri libx11-dev
   zenity dbus-daemon g++-mingw-w64-x86-64-posix wine wine64
   desktop-file-utils appstream lintian man-db
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

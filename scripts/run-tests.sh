@@ -10,3 +10,11 @@ cmake --build build -j "${KALVO_JOBS:-$(nproc)}"
 (cd build && ctest --output-on-failure)
 # The Debian package: lintian, apt-get install, the installed programs.
 scripts/check-package.sh build
+
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer: the core
+# library, the command-line tool, the core tests and the fuzz harnesses.
+# The build keeps the code compiling with clang; the harnesses run briefly.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVO_FUZZ=ON -DKALVO_BUILD_GUI=OFF -DKALVO_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "${KALVO_JOBS:-$(nproc)}"
+(cd build-fuzz && ctest --output-on-failure -R '^fuzz\.')

@@ -14,6 +14,8 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "app/app_lifecycle.hpp"
+#include "app/desktop_failures.hpp"
+#include "app/desktop_guard.hpp"
 #include "app/desktop_session.hpp"
 #include "app/file_actions.hpp"
 #include "app/file_drop.hpp"
@@ -26,6 +28,7 @@
 #include "app/window_icon.hpp"
 #include "platform/command_line.hpp"
 #include "platform/utf8_path.hpp"
+#include "app/window_size.hpp"
 #include "ui/fonts.hpp"
 #include "ui/ime.hpp"
 #include "ui/ui_text.hpp"
@@ -149,9 +152,9 @@ int run(const char* start_file) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     WindowParts parts;
-    parts.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    static_cast<int>(start_settings.window_width),
-                                    static_cast<int>(start_settings.window_height),
+    const WindowSize size = initial_window_size(start_settings.window_width, start_settings.window_height);
+    parts.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                                    size.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (parts.window == nullptr) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(parts.window, 800, 600);
@@ -185,6 +188,7 @@ int run(const char* start_file) {
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     create_app(app, fonts, io, ImGui::GetStyle());
+    DesktopGuard guard([&app] { run_exit_hook(app); });
     fonts.attach_texture(atlas_texture);
     DesktopSession desktop;
     desktop.attach(app, io);
@@ -224,6 +228,7 @@ int run(const char* start_file) {
             settle_frames = kSettleFrames;
         }
         if (!running) break;
+        report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
         draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
         --settle_frames;

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 #include "platform/atomic_file.hpp"
 #include "platform/command_line.hpp"
 #include "platform/utf8_path.hpp"
+#include "platform/memory_budget.hpp"
 
 namespace {
 
@@ -149,13 +152,36 @@ bool write_stdout(std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
+// A size in bytes for a message: "1.5 GB".
+std::string describe_bytes(std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
+int run_tool(int argc, char** argv);
+
 }  // namespace
 
+// Whatever fails to allocate ends as one line and status 1, never as an abort.
 int main(int argc, char** argv) {
     kalvo::use_exact_standard_output();
     kalvo::Utf8Arguments arguments(argc, argv);
+    try {
+        return run_tool(arguments.count(), arguments.values());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kalvo-combine: out of memory\n");
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "kalvo-combine: %s\n", failure.what());
+    }
+    return 1;
+}
+
+namespace {
+
+int run_tool(int argc, char** argv) {
     UsageError usage_error;
-    auto options = parse_arguments(arguments.count(), arguments.values(), usage_error);
+    auto options = parse_arguments(argc, argv, usage_error);
     if (!options) {
         std::fprintf(stderr, "kalvo-combine: %s (see kalvo-combine --help)\n", usage_error.message.c_str());
         return 2;
@@ -171,12 +197,18 @@ int main(int argc, char** argv) {
 
     std::error_code read_error;
     auto bytes = kalvo::read_whole_file(kalvo::path_from_utf8(options->workspace), read_error);
+    if (!bytes && read_error == std::errc::file_too_large) {
+        std::fprintf(stderr, "kalvo-combine: workspace file '%s' is larger than 1 GiB (%zu bytes), the most it reads\n",
+                     options->workspace.c_str(), kalvo::kMaxReadBytes);
+        return 1;
+    }
     if (!bytes) {
         std::fprintf(stderr, "kalvo-combine: cannot read workspace file '%s': %s\n", options->workspace.c_str(),
                      kalvo::error_description(read_error).c_str());
         return 1;
     }
     auto state = kalvo::read_session_state(*bytes);
+    bytes.reset();  // the document's texts now live in `state` alone
     if (!state) {
         std::fprintf(stderr, "kalvo-combine: '%s' is not a valid workspace file\n", options->workspace.c_str());
         return 1;
@@ -201,6 +233,17 @@ int main(int argc, char** argv) {
     combine.exclude_filter = options->exclude_filter;
     combine.min_chars = options->min_chars;
     combine.max_chars = options->max_chars;
+
+    // Refused before anything is generated, with the window's own estimate
+    // and budget.
+    const std::uint64_t needed = kalvo::estimate_run_bytes(state->groups, state->patterns, combine);
+    const std::uint64_t budget = kalvo::run_memory_budget();
+    if (!kalvo::run_fits_budget(needed, budget)) {
+        std::fprintf(stderr, "kalvo-combine: %s combinations need about %s, more than the %s a run may use\n",
+                     kalvo::format_with_commas(kalvo::expected_count(state->groups, state->patterns)).c_str(),
+                     describe_bytes(needed).c_str(), describe_bytes(budget).c_str());
+        return 1;
+    }
 
     kalvo::ResultList results;
     double elapsed_ms = kalvo::cli::run_with_progress(state->groups, state->patterns, combine, results);
@@ -228,3 +271,5 @@ int main(int argc, char** argv) {
                  elapsed_ms);
     return 0;
 }
+
+}  // namespace

@@ -3,11 +3,13 @@
 // rename never crosses file systems.
 #include "platform/atomic_file.hpp"
 
+#include "platform/temp_file_names.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+#include <new>
 
 #ifdef _WIN32
 #  ifndef NOMINMAX
@@ -18,6 +20,7 @@
 #  include "platform/windows_text.hpp"
 #else
 #  include <fcntl.h>
+#  include <sys/file.h>
 #  include <sys/stat.h>
 #  include <unistd.h>
 #endif
@@ -31,21 +34,6 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 std::error_code last_errno() { return {errno, std::generic_category()}; }
 
-std::filesystem::path temp_path_for(const std::filesystem::path& target) {
-    std::random_device entropy;
-    std::uint64_t tag = (std::uint64_t{entropy()} << 32) ^ entropy();
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(tag));
-    // Keep the name within the usual 255-unit limit for long target names.
-    // The name stays in the system's own form: on Windows a conversion to a
-    // narrow string would go through the ANSI code page and lose Korean.
-    std::filesystem::path name(".");
-    name += target.filename().native().substr(0, 200);
-    name += ".tmp-";
-    name += hex;
-    return target.parent_path() / name;
-}
-
 // Follows a symbolic link so the file it names is replaced, not the link.
 std::filesystem::path resolve_target(const std::filesystem::path& target) {
     std::error_code ec;
@@ -56,6 +44,48 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
     }
     return path;
 }
+
+#ifndef _WIN32
+// The descriptor a path names directly ("/dev/stdout", "/dev/fd/3",
+// "/proc/self/fd/3"), or -1. Such a path is a link to whatever the
+// descriptor has open; renaming over it would replace that file instead of
+// writing to the stream the caller handed over.
+int descriptor_named_by(const std::filesystem::path& path) {
+    const std::string name = path.lexically_normal().string();
+    if (name == "/dev/stdin") return 0;
+    if (name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (name.compare(0, folder.size(), folder) != 0 || name.size() == folder.size()) continue;
+        int fd = 0;
+        for (std::size_t i = folder.size(); i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9' || fd > 100000000) return -1;
+            fd = fd * 10 + (name[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// An unnamed file in `folder` (Linux O_TMPFILE): a process killed while
+// writing it leaves nothing behind. -1 where the file system cannot.
+int open_unnamed_file(const std::filesystem::path& folder) {
+#ifdef O_TMPFILE
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // It gets its name through /proc at commit; without /proc (some
+    // containers) a named temporary is the only way.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (fd >= 0 && ::access(self.c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+#endif
 
 }  // namespace
 
@@ -80,6 +110,18 @@ std::string error_description(const std::error_code& error) { return error.messa
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(resolve_target(target)) {
 #ifndef _WIN32
+    if (int named = descriptor_named_by(target); named >= 0) {
+        // Written through the descriptor as it stands (appending when the
+        // shell opened it for appending), never truncated or replaced.
+        fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 3);
+        if (fd_ < 0) {
+            error_ = last_errno();
+            return;
+        }
+        open_ = true;
+        in_place_ = true;
+        return;
+    }
     // A device or pipe (/dev/null, a FIFO) cannot be replaced by renaming
     // a file over it, and must not be: it is written in place instead.
     struct stat existing {};
@@ -103,6 +145,19 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
         return;
     }
 #endif
+    remove_abandoned_temp_files(target_.parent_path());
+#ifndef _WIN32
+    fd_ = open_unnamed_file(target_.parent_path());
+    if (fd_ >= 0) {
+        open_ = true;
+        unnamed_ = true;
+        // Held until the file is in place, so another save's sweep never
+        // takes the file for abandoned once it has a name.
+        ::flock(fd_, LOCK_EX);
+        keep_target_mode();
+        return;
+    }
+#endif
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp_ = temp_path_for(target_);
 #ifdef _WIN32
@@ -122,9 +177,8 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
             open_ = true;
             temp_exists_ = true;
             error_.clear();
-            // A replaced file keeps its permissions (settings stay private).
-            struct stat st {};
-            if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+            ::flock(fd_, LOCK_EX);  // marks it as a live save for the sweep
+            keep_target_mode();
             return;
         }
         error_ = last_errno();
@@ -132,6 +186,30 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
 #endif
     }
 }
+
+#ifndef _WIN32
+void AtomicFileWriter::keep_target_mode() {
+    // A replaced file keeps its permissions (settings stay private).
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+}
+
+bool AtomicFileWriter::name_unnamed_file() {
+    // linkat() refuses to replace, so the file gets a temporary name first
+    // and is renamed over the target like a named temporary.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temp_ = temp_path_for(target_);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_exists_ = true;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    error_ = last_errno();
+    return false;
+}
+#endif
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (!committed_) discard();
@@ -210,15 +288,20 @@ bool AtomicFileWriter::commit() {
     if (!error_) temp_exists_ = false;
 #else
     if (!error_ && !in_place_ && ::fsync(fd_) != 0) error_ = last_errno();
-    if (::close(fd_) != 0 && !error_) error_ = last_errno();
-    fd_ = -1;
-    open_ = false;
     if (in_place_) {
+        if (::close(fd_) != 0 && !error_) error_ = last_errno();
+        fd_ = -1;
+        open_ = false;
         if (error_) return false;
         committed_ = true;
         return true;
     }
+    if (!error_ && unnamed_) name_unnamed_file();
     if (!error_ && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = last_errno();
+    // Closed only now: the lock marks the named file as live until it is in place.
+    if (::close(fd_) != 0 && !error_) error_ = last_errno();
+    fd_ = -1;
+    open_ = false;
     if (!error_) {
         temp_exists_ = false;
         // Make the rename itself durable; a folder that cannot be synced
@@ -250,9 +333,9 @@ void AtomicFileWriter::discard() {
     handle_ = nullptr;
     if (temp_exists_) DeleteFileW(temp_.c_str());
 #else
+    if (temp_exists_) ::unlink(temp_.c_str());  // before close: still locked
     if (open_) ::close(fd_);
     fd_ = -1;
-    if (temp_exists_) ::unlink(temp_.c_str());
 #endif
     open_ = false;
     temp_exists_ = false;
@@ -266,7 +349,8 @@ std::error_code write_file_atomically(const std::filesystem::path& target, std::
     return writer.error();
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::error_code& error) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::error_code& error,
+                                           std::size_t max_bytes) {
     error.clear();
 #ifdef _WIN32
     std::FILE* file = _wfopen(path.c_str(), L"rb");
@@ -278,11 +362,34 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
         return std::nullopt;
     }
     std::string bytes;
-    char block[1 << 16];
-    for (;;) {
-        std::size_t n = std::fread(block, 1, sizeof block, file);
-        bytes.append(block, n);
-        if (n < sizeof block) break;
+    // One allocation of the right size for a regular file: growing by
+    // doubling would briefly hold up to three times the file.
+    std::error_code size_error;
+    const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+    if (!size_error && size > max_bytes) {
+        std::fclose(file);
+        error = std::make_error_code(std::errc::file_too_large);
+        return std::nullopt;
+    }
+    try {
+        if (!size_error) bytes.reserve(static_cast<std::size_t>(size));
+        char block[1 << 16];
+        for (;;) {
+            std::size_t n = std::fread(block, 1, sizeof block, file);
+            if (n > max_bytes - bytes.size()) {
+                // Devices and pipes have no size to check first (/dev/zero
+                // never ends): stop at the limit.
+                std::fclose(file);
+                error = std::make_error_code(std::errc::file_too_large);
+                return std::nullopt;
+            }
+            bytes.append(block, n);
+            if (n < sizeof block) break;
+        }
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        error = std::make_error_code(std::errc::not_enough_memory);
+        return std::nullopt;
     }
     bool failed = std::ferror(file) != 0;
     if (failed) error = errno != 0 ? last_errno() : std::make_error_code(std::errc::io_error);

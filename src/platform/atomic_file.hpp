@@ -1,8 +1,12 @@
 // Replacing a file without ever leaving it half written: the new bytes go to
 // a temporary file in the same folder, which is flushed to disk and then
 // renamed over the target. A crash, a full disk or a refused write leaves
-// the previous file whole; a failed write removes the temporary file.
-// Targets that are not regular files (devices, pipes) are written in place.
+// the previous file whole; a failed write removes the temporary file. On
+// Linux the temporary file has no name until it is complete, so a killed
+// save leaves nothing; elsewhere a killed save's file is removed by the next
+// save into the same folder. Targets that are not regular files (devices,
+// pipes) and paths naming a descriptor (/dev/stdout, /dev/fd/N) are written
+// in place.
 #pragma once
 
 #include <cstddef>
@@ -44,19 +48,31 @@ private:
     bool open_ = false;           // the temporary file is open for writing
     bool temp_exists_ = false;    // we created it and it is not yet renamed
     bool committed_ = false;
-    bool in_place_ = false;       // target is a device or pipe: written directly
+    bool in_place_ = false;       // target is a device, pipe or descriptor: written directly
 #ifdef _WIN32
     void* handle_ = nullptr;      // HANDLE
 #else
+    void keep_target_mode();
+    bool name_unnamed_file();
+
     int fd_ = -1;
+    bool unnamed_ = false;        // O_TMPFILE: no name until commit()
 #endif
 };
 
 // The whole file in one call; the error when it could not be replaced.
 std::error_code write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
-// The whole file as bytes, or nothing (with `error` set) when it cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::error_code& error);
+// The largest file read_whole_file() takes unless told otherwise: 1 GiB,
+// far beyond any workspace or settings file a person writes, and small
+// enough that reading and parsing it fit the memory of an ordinary machine.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{1} << 30;
+
+// The whole file as bytes, or nothing (with `error` set) when it cannot be
+// read. A file (or a device or pipe's stream) longer than `max_bytes` is
+// refused with std::errc::file_too_large.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::error_code& error,
+                                           std::size_t max_bytes = kMaxReadBytes);
 
 // The operating system's description of an error, strerror-style
 // ("Permission denied", "No space left on device").

@@ -3,6 +3,8 @@
 // formatting, plus a randomized cross-check against a tiny reference run.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -527,6 +529,22 @@ TEST(ExpectedCountFromKeywordCounts, SkipsEmptyAndMissingGroupsAndSaturates) {
     }
     EXPECT_EQ(expected_count(counts, std::vector<Pattern>{{0, 2}, {2}}), 9u);
     EXPECT_EQ(expected_count(counts, std::vector<Pattern>{Pattern(64, 0), {0}}), UINT64_MAX);
+}
+
+TEST(ResetWorkspace, HugeGroupCountsFromAHandEditedFileAreCappedAtTen) {
+    // Millions of groups would hold up the start for seconds and gigabytes.
+    for (std::uint64_t count : {std::uint64_t{10}, std::uint64_t{11}, std::uint64_t{10'000'000},
+                                std::numeric_limits<std::uint64_t>::max()}) {
+        Workspace ws;
+        ResultList results;
+        double elapsed = 0.0;
+        bool custom = false;
+        reset_workspace(ws, results, elapsed, custom, count, " ");
+        EXPECT_EQ(ws.groups.size(), 10u) << count;
+        ASSERT_EQ(ws.patterns.size(), 1u);
+        EXPECT_EQ(ws.patterns[0].size(), 10u);
+        EXPECT_EQ(ws.groups.back().name, "그룹 10");
+    }
 }
 
 }  // namespace

@@ -196,7 +196,9 @@ TEST(AtomicFile, AbortedWriteRemovesItsTemporaryFile) {
     {
         kalvo::AtomicFileWriter writer(dir / "a.json");
         writer.append("half");
-        EXPECT_EQ(kalvo::test::folder_entries(dir.path()).size(), 2u);
+        // The file being written has no name yet (an unnamed file on Linux),
+        // so a process killed here leaves nothing behind.
+        EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"a.json"});
         writer.abort();
         EXPECT_FALSE(writer.commit());
     }

@@ -276,3 +276,30 @@ TEST(SessionWriter, BytesThatAreNotUtf8BecomeReplacementCharactersNotAnUnreadabl
     ASSERT_TRUE(back);
     EXPECT_EQ(back->groups[0].text, "a\xEF\xBF\xBD" "b");
 }
+
+TEST(WorkspaceFile, OnlyWhiteSpaceMayFollowTheDocument) {
+    // The JSON lexer stops at a NUL byte; what follows must not slip through.
+    const std::string good = write_session_state(one_group());
+    for (const std::string& tail :
+         {std::string("\0", 1), std::string("\0garbage", 8), std::string(" \n\0{}", 5), std::string("x")})
+        EXPECT_FALSE(read_session_state(good + tail)) << ::testing::PrintToString(tail);
+    EXPECT_TRUE(read_session_state(good + " \t\r\n"));
+}
+
+TEST(WorkspaceFile, NumbersWhereGroupsOrPatternsBelongAreRefused) {
+    // Integers in arrays are kept apart by the reader; they must still be
+    // told from the groups and patterns they stand in for.
+    const std::string good = write_session_state(one_group());
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"groups\": [\n", "\"groups\": [\n    1,\n"},
+             {"\"patterns\": [\n", "\"patterns\": [\n    1,\n"},
+             {"      0\n", "      0,\n      \"1\"\n"},
+             {"      0\n", "      0,\n      -1\n"},
+             {"      0\n", "      0,\n      [1]\n"}}) {
+        const std::string text = replaced(good, from, to);
+        ASSERT_NE(text, good) << from;
+        EXPECT_FALSE(read_session_state(text)) << text;
+    }
+    EXPECT_EQ(read_session_state(replaced(good, "      0\n", "      0,\n      7\n"))->patterns,
+              (std::vector<kalvo::Pattern>{{0, 7}}));
+}

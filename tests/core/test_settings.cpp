@@ -208,6 +208,8 @@ TEST(SettingsReader, RefusesTheWholeFileOnAnyBrokenRule) {
         {"byte order mark", "\xEF\xBB\xBF" + kDefaultText},
         {"trailing text", kDefaultText + "x"},
         {"second value", kDefaultText + "{}"},
+        {"NUL after the object", kDefaultText + std::string("\0", 1)},
+        {"text after a NUL", kDefaultText + std::string("\0{\"x\": 1}", 10)},
         {"invalid UTF-8 in a value", edited("\" \",", "\"\xC3\x28\",")},
         {"invalid UTF-8 in an unknown key", edited("{\n", "{\n  \"v\xFF\": 1,\n")},
         {"malformed unknown value", edited("{\n", "{\n  \"version\": [1,],\n")},

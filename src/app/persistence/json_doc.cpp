@@ -8,12 +8,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/memory_budget.hpp"
+
 namespace kalvo::json {
+
+Value::Value() = default;
+Value::~Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+
 namespace {
 
 class TreeBuilder {
 public:
     using Json = nlohmann::json;
+
+    explicit TreeBuilder(std::uint64_t max_tree_bytes) : max_tree_bytes_(max_tree_bytes) {}
 
     std::optional<Value> root;
 
@@ -66,6 +78,15 @@ private:
     // that are not kept are dropped.
     Value* store(Value v) {
         if (open_ != stack_.size()) return nullptr;
+        // Twice the node (vectors grow by doubling); an integer in an array
+        // is kept as 8 bytes.
+        const bool compact = v.kind == Value::Kind::Unsigned && !stack_.empty() &&
+                             stack_.back()->kind == Value::Kind::Array && stack_.back()->elements.empty();
+        tree_bytes_ += compact ? 2 * sizeof(std::uint64_t) : 2 * sizeof(Value) + v.text.size() + key_.size();
+        if (tree_bytes_ > max_tree_bytes_) {
+            too_large_ = true;
+            return nullptr;
+        }
         if (stack_.empty()) {
             root = std::move(v);
             return &*root;
@@ -75,12 +96,24 @@ private:
             parent.members.emplace_back(std::move(key_), std::move(v));
             return &parent.members.back().second;
         }
+        if (v.kind == Value::Kind::Unsigned && parent.elements.empty()) {
+            parent.unsigned_elements.push_back(v.unsigned_value);
+            return nullptr;  // nothing to fill in later
+        }
+        // A mixed array: the integers so far become ordinary elements.
+        for (std::uint64_t n : parent.unsigned_elements) {
+            Value number;
+            number.kind = Value::Kind::Unsigned;
+            number.unsigned_value = n;
+            parent.elements.push_back(std::move(number));
+        }
+        parent.unsigned_elements = {};
         parent.elements.push_back(std::move(v));
         return &parent.elements.back();
     }
     bool place(Value v) {
         store(std::move(v));
-        return true;
+        return !too_large_;
     }
     bool open(Value::Kind kind) {
         Value v;
@@ -88,7 +121,7 @@ private:
         Value* placed = store(std::move(v));
         ++open_;
         if (placed && open_ <= static_cast<std::size_t>(kKeptDepth)) stack_.push_back(placed);
-        return true;
+        return !too_large_;
     }
     bool close() {
         if (open_ == stack_.size()) stack_.pop_back();
@@ -96,6 +129,9 @@ private:
         return true;
     }
 
+    std::uint64_t max_tree_bytes_;
+    std::uint64_t tree_bytes_ = 0;  // estimated memory of the kept tree
+    bool too_large_ = false;
     std::vector<Value*> stack_;  // kept containers still open, outermost first
     std::size_t open_ = 0;       // all containers still open
     std::string key_;
@@ -138,11 +174,22 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
-std::optional<Value> parse(std::string_view text) {
+std::optional<Value> parse(std::string_view text) { return parse(text, run_memory_budget()); }
+
+std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes) {
     // The parser would skip a byte order mark silently; the files must not have one.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
     if (!is_valid_utf8(text)) return std::nullopt;
-    TreeBuilder builder;
+    // The lexer takes a NUL byte for the end of the input and would accept
+    // whatever follows it; a raw NUL is never valid JSON anywhere.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    // The lexer keeps every byte it reads since the last token (for its
+    // error messages), white space included: hand it the value alone.
+    constexpr std::string_view kWhiteSpace = " \t\n\r";
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    TreeBuilder builder(max_tree_bytes);
     try {
         if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
                                        /*strict=*/true, /*ignore_comments=*/false))

@@ -18,6 +18,16 @@
 namespace kalvo::json {
 
 struct Value {
+    // Declared here, defined where Value is complete: the member containers
+    // hold Value itself, and clang with libstdc++ refuses to instantiate
+    // their special members inside the class.
+    Value();
+    ~Value();
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+
     enum class Kind : std::uint8_t { Null, Bool, Unsigned, Negative, Float, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
@@ -25,6 +35,10 @@ struct Value {
     std::int64_t negative_value = 0;   // Negative (written with a minus sign)
     std::string text;                  // String: the value; Float: the number as written
     std::vector<Value> elements;       // Array
+    // Array whose elements are all plain non-negative integers (pattern
+    // indices): kept here, 8 bytes each, instead of as `elements`. An
+    // array holds its elements in one of the two, never both.
+    std::vector<std::uint64_t> unsigned_elements;
     std::vector<std::pair<std::string, Value>> members;  // Object, file order
 };
 
@@ -33,8 +47,13 @@ struct Value {
 // hostile nesting from costing memory or stack.
 inline constexpr int kKeptDepth = 4;
 
-// The value, or nothing when the text is not one well-formed JSON value.
+// The value, or nothing when the text is not one well-formed JSON value or
+// its tree would take more than `max_tree_bytes` (about 100 bytes per kept
+// value: a file of small numbers grows fifty-fold). Without a limit given,
+// the share of memory a combination run may use is the limit, so a hostile
+// file is refused instead of exhausting memory.
 std::optional<Value> parse(std::string_view text);
+std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes);
 
 bool is_valid_utf8(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <type_traits>
 
 #include "app/persistence/json_doc.hpp"
 #include "platform/atomic_file.hpp"
@@ -24,53 +25,51 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames{
 
 using Kind = json::Value::Kind;
 
-std::optional<GroupData> read_group(const json::Value& v) {
+// The strings are moved out of the tree, so a document's texts exist once.
+std::optional<GroupData> read_group(json::Value& v) {
     if (v.kind != Kind::Object) return std::nullopt;
     GroupData group;
     bool has_name = false, has_text = false;
-    for (const auto& [key, value] : v.members) {
+    for (auto& [key, value] : v.members) {
         bool is_name = key == "name";
         if (!is_name && key != "text") continue;  // unknown member: skipped
         bool& seen = is_name ? has_name : has_text;
         if (seen || value.kind != Kind::String) return std::nullopt;
         seen = true;
-        (is_name ? group.name : group.text) = value.text;
+        (is_name ? group.name : group.text) = std::move(value.text);
     }
     if (!has_name || !has_text) return std::nullopt;
     return group;
 }
 
-bool read_member(Key key, const json::Value& v, SessionState& s) {
+bool read_member(Key key, json::Value& v, SessionState& s) {
     switch (key) {
         case kGroups:
-            if (v.kind != Kind::Array) return false;
+            if (v.kind != Kind::Array || !v.unsigned_elements.empty()) return false;
             s.groups.reserve(v.elements.size());
-            for (const auto& element : v.elements) {
+            for (auto& element : v.elements) {
                 auto group = read_group(element);
                 if (!group) return false;
                 s.groups.push_back(std::move(*group));
             }
             return true;
         case kPatterns:
-            if (v.kind != Kind::Array) return false;
+            if (v.kind != Kind::Array || !v.unsigned_elements.empty()) return false;
             s.patterns.reserve(v.elements.size());
-            for (const auto& element : v.elements) {
+            for (auto& element : v.elements) {
                 if (element.kind != Kind::Array) return false;
-                Pattern pattern;
-                pattern.reserve(element.elements.size());
-                for (const auto& index : element.elements) {
-                    // Plain non-negative integers only: -1, 1.0 and 1e0 are refused.
-                    if (index.kind != Kind::Unsigned) return false;
-                    pattern.push_back(static_cast<std::size_t>(index.unsigned_value));
-                }
-                s.patterns.push_back(std::move(pattern));
+                // Plain non-negative integers only (kept apart by the reader):
+                // -1, 1.0, 1e0 and "1" land among the ordinary elements.
+                if (!element.elements.empty()) return false;
+                static_assert(std::is_same_v<Pattern, std::vector<std::uint64_t>>, "indices move without a copy");
+                s.patterns.push_back(std::move(element.unsigned_elements));
             }
             return true;
         case kSeparator:
         case kPrefix:
         case kSuffix:
             if (v.kind != Kind::String) return false;
-            (key == kSeparator ? s.separator : key == kPrefix ? s.prefix : s.suffix) = v.text;
+            (key == kSeparator ? s.separator : key == kPrefix ? s.prefix : s.suffix) = std::move(v.text);
             return true;
         case kDedup:
         case kSort:
@@ -157,7 +156,7 @@ std::optional<SessionState> read_session_state(std::string_view text) {
     if (!doc || doc->kind != Kind::Object) return std::nullopt;
     SessionState s;
     std::bitset<kKeyCount> seen;
-    for (const auto& [key, value] : doc->members) {
+    for (auto& [key, value] : doc->members) {
         std::size_t k = 0;
         while (k < kKeyCount && kKeyNames[k] != key) ++k;
         if (k == kKeyCount) continue;  // unknown: skipped

@@ -552,7 +552,8 @@ void reset_workspace(Workspace& ws, ResultList& results, double& elapsed_ms, boo
                      std::uint64_t default_group_count, const std::string& default_separator) {
     ws.groups.clear();
     Pattern all;
-    for (std::uint64_t i = 0; i < default_group_count; ++i) {
+    const std::uint64_t count = std::min(default_group_count, kMaxResetGroupCount);
+    for (std::uint64_t i = 0; i < count; ++i) {
         ws.groups.push_back({default_group_name(i + 1), {}});
         all.push_back(i);
     }

@@ -64,7 +64,12 @@ std::uint64_t estimate_run_bytes(const std::vector<GroupData>& groups,
                                  const std::vector<Pattern>& patterns,
                                  const CombineOptions& options);
 
-// "그룹 {}" groups 1..count, one pattern naming them all (or one empty
+// The most groups a reset makes: the settings page offers 1 to 10, and a
+// hand-edited settings file asking for millions would stop the program from
+// starting. The stored setting keeps whatever the file says.
+inline constexpr std::uint64_t kMaxResetGroupCount = 10;
+
+// "그룹 {}" groups 1..count (count capped at kMaxResetGroupCount), one pattern naming them all (or one empty
 // pattern), separator = default_separator, prefix/suffix/filters empty,
 // limits 0, results cleared, elapsed 0, custom separator mode off;
 // dedup_enabled and sort_enabled keep their values.

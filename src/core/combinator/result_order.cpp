@@ -6,6 +6,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -217,9 +218,24 @@ void sort_range(ResultList& list, PodBuffer<SortItem>& scratch, std::size_t firs
         split = std::partition(items, items + n / 2, [&](const SortItem& a) { return a.key < pivot; });
     }
     if (split != items) {
-        std::thread left([&] { RecordSorter(list).sort(items, split); });
-        RecordSorter(list).sort(split, items + n);
+        // An exception escaping a thread would end the process: a failure on
+        // either side is rethrown here, after both halves have stopped.
+        std::exception_ptr left_failure;
+        std::thread left([&] {
+            try {
+                RecordSorter(list).sort(items, split);
+            } catch (...) {
+                left_failure = std::current_exception();
+            }
+        });
+        try {
+            RecordSorter(list).sort(split, items + n);
+        } catch (...) {
+            left.join();
+            throw;
+        }
         left.join();
+        if (left_failure) std::rethrow_exception(left_failure);
     } else {
         RecordSorter(list).sort(items, items + n);
     }

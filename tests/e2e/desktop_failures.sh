@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real window when the desktop fails under it or the process is told to
+# end: SIGTERM, SIGHUP and SIGINT close it like a window close (session and
+# settings written, status 0); an X protocol error (a request too large for
+# the server) is reported and survived; a lost display connection still
+# writes the session and the settings before the process ends.
+# Usage: bash desktop_failures.sh /path/to/kalvo /path/to/kalvo_wm_delete /path/to/kalvo_guard_probe
+set -u
+
+KALVO=$(realpath "$1")
+WM_DELETE=$2
+GUARD_PROBE=$3
+
+source "$(dirname "$0")/e2e_lib.sh"
+
+# Waits up to 10 s for kalvo to end; sets STATUS (124: still running).
+wait_exit() {
+    STATUS=124
+    for _ in $(seq 100); do
+        if ! kill -0 "$KALVO_PID" 2>/dev/null; then wait "$KALVO_PID"; STATUS=$?; KALVO_PID=""; return; fi
+        sleep 0.1
+    done
+}
+
+files_written() {
+    local data="$1/KalvoKeywordCombinator"
+    [ -s "$data/session.json" ] && [ -s "$data/settings.json" ]
+}
+
+for sig in TERM HUP INT; do
+    home="$WORK/sig-$sig"
+    if start_kalvo "$home"; then
+        kill -s "$sig" "$KALVO_PID"
+        wait_exit; status=$STATUS
+        [ "$status" -eq 0 ] && ok "SIG$sig: exit status 0" || fail "SIG$sig: exit status $status"
+        files_written "$home" && ok "SIG$sig: session and settings written" ||
+            fail "SIG$sig: files missing: $(ls -A "$home/KalvoKeywordCombinator" 2>&1)"
+    fi
+done
+
+# An X request the server refuses for its size (a clipboard copy of tens of
+# megabytes through the toolkit once ended the program): reported, survived
+# and kept for the window's toast.
+"$GUARD_PROBE" >"$WORK/guard.out" 2>"$WORK/guard.err"
+probe_status=$?
+cat "$WORK/guard.out"
+grep -q "^FAIL" "$WORK/guard.out" && FAILURES=$((FAILURES + 1))
+[ "$probe_status" -eq 0 ] && ok "guard probe exit status 0" || fail "guard probe status $probe_status: $(cat "$WORK/guard.err")"
+grep -q "X error ignored: BadLength" "$WORK/guard.err" && ok "the X error was reported on stderr" ||
+    fail "no X error report: $(cat "$WORK/guard.err")"
+
+# A hand-edited settings.json asking for 2^64-1 groups and a window of
+# 1e38 x -1e38 points: the window still opens at once (ten groups, a size
+# the window system takes) and the stored values are written back as read.
+home="$WORK/huge-settings"
+mkdir -p "$home/KalvoKeywordCombinator"
+sed -e 's/"default_group_count": *[0-9]*/"default_group_count": 18446744073709551615/' \
+    -e 's/"window_width": *[-0-9.e]*/"window_width": 1e38/' -e 's/"window_height": *[-0-9.e]*/"window_height": -1e38/' \
+    "$WORK/sig-TERM/KalvoKeywordCombinator/settings.json" >"$home/KalvoKeywordCombinator/settings.json"
+rm -f "$home/KalvoKeywordCombinator/session.json"
+if start_kalvo "$home"; then
+    ok "window opened with 2^64-1 default groups"
+    close_kalvo
+    settings="$home/KalvoKeywordCombinator/settings.json"
+    grep -q '"default_group_count": 18446744073709551615' "$settings" && ok "stored group count kept" ||
+        fail "group count changed: $(grep default_group_count "$settings")"
+    grep -q '"window_width": 99999996802856924650656260769173209088.0' "$settings" && ok "stored width kept" ||
+        fail "width changed: $(grep window_width "$settings")"
+    [ "$(grep -c '"name": "그룹' "$home/KalvoKeywordCombinator/session.json")" -eq 10 ] && ok "ten groups" ||
+        fail "groups in session: $(grep -c '"name"' "$home/KalvoKeywordCombinator/session.json")"
+fi
+
+home="$WORK/x-lost"
+if start_kalvo "$home"; then
+    xdotool windowkill "$WINDOW"  # the server closes the program's connection
+    wait_exit; status=$STATUS
+    [ "$status" -ne 124 ] && ok "lost display ends the process (status $status)" || fail "still running"
+    files_written "$home" && ok "session and settings written when the display was lost" ||
+        fail "files missing after the display was lost: $(cat "$home/stderr")"
+fi
+
+finish
