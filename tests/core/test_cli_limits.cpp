@@ -1,5 +1,6 @@
 // kalvo-combine on inputs that cannot work: runs too large for memory,
 // inputs that never end, and output paths that name a descriptor.
+#ifndef _WIN32  // fork, resource limits and descriptor paths: POSIX only
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,3 +96,5 @@ TEST_F(CliLimits, DescriptorPathsAreWrittenThroughNotReplaced) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

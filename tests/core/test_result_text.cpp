@@ -196,9 +196,12 @@ TEST(AtomicFile, AbortedWriteRemovesItsTemporaryFile) {
     {
         kalvo::AtomicFileWriter writer(dir / "a.json");
         writer.append("half");
+#ifndef _WIN32
         // The file being written has no name yet (an unnamed file on Linux),
-        // so a process killed here leaves nothing behind.
+        // so a process killed here leaves nothing behind. Windows has no
+        // unnamed files: there a named temporary exists until the end.
         EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"a.json"});
+#endif
         writer.abort();
         EXPECT_FALSE(writer.commit());
     }

@@ -2,6 +2,7 @@
 // goes through the core library (settings, session, result files): the
 // target is afterwards wholly the old file or wholly the new one, and no
 // temporary file is left in the folder.
+#ifndef _WIN32  // fork, resource limits and descriptor paths: POSIX only
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -190,3 +191,5 @@ TEST_F(CliSaveCrash, AFullDiskFailsWithOneLineAndKeepsTheOldResult) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
