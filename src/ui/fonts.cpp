@@ -57,6 +57,18 @@ struct PendingGlyph {
     std::vector<unsigned char> alpha;
 };
 
+// The rendered coverage bitmap, rows packed without the pitch's padding.
+PendingGlyph copy_gray_bitmap(const FT_Bitmap& bitmap) {
+    PendingGlyph glyph;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.alpha.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y)
+        std::memcpy(glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width, bitmap.buffer + y * bitmap.pitch,
+                    static_cast<std::size_t>(glyph.width));
+    return glyph;
+}
+
 // One glyph of the emoji face at the pixel height ImGui's FreeType builder
 // uses for the text fonts (real dimension = size), so it sits in the line.
 std::optional<PendingGlyph> rasterise(FT_Face face, char32_t c, float size) {
@@ -67,14 +79,7 @@ std::optional<PendingGlyph> rasterise(FT_Face face, char32_t c, float size) {
     if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return std::nullopt;
-    PendingGlyph glyph;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.height = static_cast<int>(bitmap.rows);
-    glyph.alpha.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
-    for (int y = 0; y < glyph.height; ++y)
-        std::memcpy(glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width, bitmap.buffer + y * bitmap.pitch,
-                    static_cast<std::size_t>(glyph.width));
-    return glyph;
+    return copy_gray_bitmap(bitmap);
 }
 
 // One glyph of a text face exactly as ImGui's FreeType builder renders it
@@ -89,14 +94,7 @@ std::optional<PendingGlyph> rasterise_text(FT_Face face, FT_UInt index, float si
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width != 0) return std::nullopt;
-    PendingGlyph glyph;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.height = static_cast<int>(bitmap.rows);
-    glyph.alpha.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
-    for (int y = 0; y < glyph.height; ++y)
-        std::memcpy(glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width, bitmap.buffer + y * bitmap.pitch,
-                    static_cast<std::size_t>(glyph.width));
-    return glyph;
+    return copy_gray_bitmap(bitmap);
 }
 
 bool has(const std::vector<std::uint64_t>& set, char32_t c) { return (set[c >> 6] >> (c & 63) & 1) != 0; }
