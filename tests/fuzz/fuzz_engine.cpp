@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint64_t kMaxEntries = 20000;
 
 // Texts from a small alphabet, so duplicates, shared prefixes, white space
-// to trim, multi-byte characters and CSV specials all turn up often.
+// to trim, multi-byte characters and CSV quoting characters all turn up often.
 std::string text(FuzzedDataProvider& in, std::size_t max_pieces) {
     static constexpr std::array<std::string_view, 12> kPieces{"a", "b", "c", "ab", " ", "\n", "\r\n", "\t",
                                                               "가", "é", ",", "\""};
