@@ -3,27 +3,19 @@
 #include <windows.h>
 
 #include <string>
+#include <system_error>
 
+#include "platform/atomic_file.hpp"
 #include "platform/clipboard.hpp"
+#include "platform/windows_text.hpp"
 
 namespace kalvo {
 
 namespace {
 
+// The system's own words for the last failure, in UTF-8.
 std::string last_error_text() {
-    const DWORD code = GetLastError();
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string out;
-    if (text != nullptr) {
-        const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        out.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-        LocalFree(text);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out.empty() ? "error " + std::to_string(code) : out;
+    return error_description(std::error_code(static_cast<int>(GetLastError()), std::system_category()));
 }
 
 struct OpenClipboardScope {
@@ -66,9 +58,7 @@ std::optional<std::string> WindowsClipboard::get_text() {
     if (data == nullptr) return std::nullopt;
     const auto* wide = static_cast<const wchar_t*>(GlobalLock(data));
     if (wide == nullptr) return std::nullopt;
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
+    std::string out = utf8_from_wide(wide);
     GlobalUnlock(data);
     return out;
 }

@@ -9,23 +9,13 @@
 #include <string>
 
 #include "platform/open_link.hpp"
+#include "platform/windows_text.hpp"
 
 namespace kalvo {
 
-namespace {
-
-std::wstring widen(std::string_view utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
-}  // namespace
-
 OpenLinkOutcome open_link(std::string_view address) {
     if (!is_openable_address(address)) return OpenLinkOutcome::RefusedAddress;
-    std::wstring wide = widen(address);
+    std::wstring wide = wide_from_utf8(address);
     // Values above 32 mean success; the documented failures below it say
     // whether any program is associated with web addresses at all.
     auto result = reinterpret_cast<INT_PTR>(
