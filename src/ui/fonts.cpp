@@ -227,6 +227,14 @@ void FontLibrary::note_name(std::string_view utf8) {
     note_into(utf8, names_);
 }
 
+void FontLibrary::note_group_text(std::size_t index, const std::string& text) {
+    if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
+    std::string& noted = noted_group_texts_[index];
+    if (noted == text) return;
+    note_text(text);
+    noted = text;
+}
+
 void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
     // Runs every frame over all the workspace text: ASCII is always baked,
     // and a known character costs one bit test.
@@ -249,9 +257,10 @@ void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
 }
 
 void FontLibrary::note_app_text(const CombinatorApp& app) {
-    for (const GroupData& group : app.workspace.groups) {
-        note_name(group.name);
-        note_text(group.text);
+    const std::vector<GroupData>& groups = app.workspace.groups;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        note_name(groups[i].name);
+        note_group_text(i, groups[i].text);
     }
     const CombineOptions& options = app.workspace.options;
     for (const std::string* s : {&options.separator, &options.prefix, &options.suffix, &options.include_filter,

@@ -122,6 +122,7 @@ private:
     using CharSet = std::vector<std::uint64_t>;  // one bit per BMP character
     void note_astral(char32_t c);
     void note_into(std::string_view utf8, CharSet& set);
+    void note_group_text(std::size_t index, const std::string& text);
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
@@ -141,6 +142,10 @@ private:
     CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
     CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
+    // Each group's text as last noted. Comparing with it costs a fraction of
+    // decoding again, which a pasted list of half a million lines would make
+    // a good part of every frame.
+    std::vector<std::string> noted_group_texts_;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
