@@ -119,7 +119,9 @@ add_test(NAME install.metainfo COMMAND appstreamcli validate --no-net ${KALVO_ME
 add_test(NAME install.help_matches_manual
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/help_matches_manual.sh
           $<TARGET_FILE:kalvo-combine> ${KALVO_GENERATED_DIR}/kalvo-combine.1 ${PROJECT_VERSION})
+set_tests_properties(install.desktop_entry install.metainfo install.help_matches_manual PROPERTIES LABELS quick)
 if(KALVO_BUILD_GUI)
   add_test(NAME install.icon_files
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/icon_files.sh ${KALVO_ICON_DIR} ${KALVO_APP_ID} ${KALVO_ICON_SIZES})
+  set_tests_properties(install.icon_files PROPERTIES LABELS quick)
 endif()

@@ -18,6 +18,13 @@ void KeyBatch::begin() {
 }
 
 bool KeyBatch::take(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION &&
+        std::find(button_changed.begin(), button_changed.end(), true) != button_changed.end()) {
+        // The pointer leaving a button in the batch that releases it would
+        // make ImGui see the release elsewhere and drop the click.
+        deferred = event;
+        return false;
+    }
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
         const std::size_t button = event.button.button;
         if (button >= button_changed.size()) return true;

@@ -18,7 +18,9 @@ namespace kalvo {
 // only as "down in this frame", so a second event of a button already
 // pressed or released in this batch waits for the next one (a quick click,
 // and each half of a double click, each get a frame of their own). A key
-// pressed again after its release in the same batch waits the same way.
+// pressed again after its release in the same batch waits the same way, and
+// so does a pointer motion after a button changed: a click is seen where it
+// happened even when the pointer moved on before the window drew a frame.
 struct KeyBatch {
     std::vector<SDL_Scancode> pressed;   // key presses handed on in this batch
     std::vector<SDL_Scancode> released;  // key releases handed on in this batch

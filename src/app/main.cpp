@@ -227,7 +227,13 @@ int run(const char* start_file) {
             if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
         }
-        if (!running) break;
+        if (!running) {
+            // Input handed on before the close request in this batch (the
+            // release of a click made just before closing) still gets its
+            // frame, so what the user did last is in the saved session.
+            draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
+            break;
+        }
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
         draw_frame(app, fonts, ime, mouse, parts.window, wants_more);

@@ -16,10 +16,12 @@ namespace {
 using Commands = std::vector<std::vector<std::string>>;
 
 #ifndef _WIN32  // only the browser-script test below waits for files
+// The script renames its record into place, so the file is whole once it
+// exists. The deadline is generous: the machine running the tests may be busy.
 std::string wait_for_file(const std::filesystem::path& path) {
-    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the script finish writing
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return file_bytes(path);
 }
 #endif

@@ -13,13 +13,10 @@ GUARD_PROBE=$3
 
 source "$(dirname "$0")/e2e_lib.sh"
 
-# Waits up to 10 s for kalvo to end; sets STATUS (124: still running).
+# Waits for kalvo to end; sets STATUS (124: still running at the deadline).
 wait_exit() {
     STATUS=124
-    for _ in $(seq 100); do
-        if ! kill -0 "$KALVO_PID" 2>/dev/null; then wait "$KALVO_PID"; STATUS=$?; KALVO_PID=""; return; fi
-        sleep 0.1
-    done
+    if wait_until process_ended "$KALVO_PID"; then wait "$KALVO_PID"; STATUS=$?; KALVO_PID=""; fi
 }
 
 files_written() {

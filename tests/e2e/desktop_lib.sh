@@ -30,15 +30,19 @@ write_settings() {
 JSON
 }
 
-# Waits up to 20 s for a visible window named exactly $1 and prints its id.
+# Waits for a visible window named exactly $1 and prints its id.
 wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+    timeout "$E2E_DEADLINE" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
 }
 
-# Waits up to $2 seconds (default 10) for file $1 to exist and stop growing.
+# The window $1 no longer exists.
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
+# Waits up to $2 seconds (default E2E_DEADLINE) for file $1 to exist and
+# stop growing.
 wait_file() {
     local last=-1 size
-    for _ in $(seq $((${2:-10} * 10))); do
+    for _ in $(seq $((${2:-$E2E_DEADLINE} * 10))); do
         if [ -e "$1" ]; then
             size=$(stat -c %s "$1")
             [ "$size" = "$last" ] && return 0

@@ -42,21 +42,19 @@ EXPECTED_SIZE=$(stat -c %s "$WORK/expected.txt")
 
 texts=()
 for c in a b c d e f; do texts+=("${c}0\\n${c}1\\n${c}2\\n${c}3\\n${c}4\\n${c}5\\n${c}6\\n${c}7\\n${c}8\\n${c}9"); done
-XDG_CONFIG_HOME="$HOME1" HOME="$HOME1" "$PROBE" 1050 1150 "${texts[@]}" --run >"$WORK/layout" ||
+XDG_CONFIG_HOME="$HOME1" HOME="$HOME1" "$PROBE" 1050 1150 "${texts[@]}" --run --rects >"$WORK/layout" ||
     fail "layout probe failed"
-read -r COPYX COPYY <<<"$(centre_of "$WORK/layout" "📋 클립보드 복사")"
-read -r LINEX LINEY <<<"$(centre_of "$WORK/layout" "a0 b0 c0 d0 e0 f0")"
-read -r G0X G0Y <<<"$(centre_of "$WORK/layout" "##keywords0")"
+read -r COPYX COPYY <<<"$(rect_centre "$WORK/layout" "📋 클립보드 복사")"
+read -r LINEX LINEY <<<"$(rect_centre "$WORK/layout" "a0 b0 c0 d0 e0 f0")"
+read -r G0X G0Y <<<"$(rect_centre "$WORK/layout" "##keywords0")"
+LINE_RECT=$(rect_of "$WORK/layout" "a0 b0 c0 d0 e0 f0")
+G0_RECT=$(rect_of "$WORK/layout" "##keywords0")
 for v in COPYX LINEX G0X; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
 
-# Polls the clipboard until it holds $1 bytes (30 s at most).
-wait_clipboard_size() {
-    for _ in $(seq 300); do
-        [ "$(timeout 20 xclip -o -selection clipboard 2>/dev/null | wc -c)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+clipboard_size_is() { [ "$(timeout 20 xclip -o -selection clipboard 2>/dev/null | wc -c)" = "$1" ]; }
+# Polls the clipboard until it holds $1 bytes.
+wait_clipboard_size() { wait_until clipboard_size_is "$1"; }
+clipboard_starts_with() { [ "$(timeout 20 xclip -o -selection clipboard 2>/dev/null | head -c ${#1})" = "$1" ]; }
 
 check_copy() {  # $1: what was copied, $2: start time
     if wait_clipboard_size "$EXPECTED_SIZE"; then
@@ -72,8 +70,7 @@ check_copy() {  # $1: what was copied, $2: start time
 
 if start_kalvo "$HOME1" "$WORK/ws.json"; then
     focus_kalvo
-    xdotool key F5
-    sleep 1.5
+    after_change_in_rect "$LINE_RECT" xdotool key F5 || fail "no result line appeared after the run"
     printf 'old' | xclip -selection clipboard -in
     start=$(now_ms)
     xdotool mousemove --window "$WINDOW" "$COPYX" "$COPYY" click 1
@@ -81,9 +78,7 @@ if start_kalvo "$HOME1" "$WORK/ws.json"; then
 
     printf 'old' | xclip -selection clipboard -in
     xdotool mousemove --window "$WINDOW" "$LINEX" "$LINEY" click 1
-    sleep 0.3
     xdotool key ctrl+a
-    sleep 0.3
     start=$(now_ms)
     xdotool key ctrl+c
     check_copy "Ctrl+C in the results box" "$start"
@@ -92,15 +87,12 @@ if start_kalvo "$HOME1" "$WORK/ws.json"; then
     python3 -c "import sys; sys.stdout.write('\n'.join('kw%07d' % i for i in range(550000)))" >"$WORK/list.txt"
     xclip -quiet -selection clipboard -in <"$WORK/list.txt" 2>/dev/null &
     XCLIP_PID=$!
-    sleep 0.3
+    wait_until clipboard_starts_with "kw0000000" || fail "xclip did not take the clipboard"
     xdotool mousemove --window "$WINDOW" "$G0X" "$G0Y" click 1
-    sleep 0.3
     xdotool key ctrl+a
-    sleep 0.2
     start=$(now_ms)
-    xdotool key ctrl+v
-    sleep 2
-    echo "time: 5 MB paste, key to window answering: about $(( $(now_ms) - start )) ms (includes a 2 s wait)"
+    after_change_in_rect "$G0_RECT" xdotool key ctrl+v || fail "the pasted list never showed"
+    echo "time: 5 MB paste, key to the list shown: $(( $(now_ms) - start )) ms"
     close_kalvo
     kill "$XCLIP_PID" 2>/dev/null
     count=$(python3 -c "

@@ -5,7 +5,7 @@
 # kalvo-combine and its folder found in settings.json right away; then a
 # workspace file loaded through the open dialog and a workspace file given
 # on the command line.
-# Usage: bash test_desktop_files.sh /path/to/kalvo /path/to/kalvo_wm_delete
+# Usage: bash test_desktop_files.sh /path/to/kalvo /path/to/kalvo_wm_delete /path/to/kalvo_layout_probe
 set -u
 if [ -z "${KALVO_E2E_DBUS:-}" ] && command -v dbus-run-session >/dev/null; then
     export KALVO_E2E_DBUS=1
@@ -14,6 +14,7 @@ fi
 
 KALVO=$(realpath "$1")
 WM_DELETE=$2
+PROBE=$3
 COMBINE=$(dirname "$KALVO")/kalvo-combine
 
 source "$(dirname "$0")/e2e_lib.sh"
@@ -47,6 +48,16 @@ cat >"$WS" <<'JSON'
 }
 JSON
 
+# Where the first keyword area and the first result line of the workspace
+# lie in a 1050 x 800 window.
+mkdir -p "$WORK/probe"
+write_settings "$WORK/probe" TXT LF 3
+XDG_CONFIG_HOME="$WORK/probe" HOME="$WORK/probe" "$PROBE" 1050 800 'a\n키' 'x\ny,z\n"q"' --run --rects \
+    >"$WORK/layout" || fail "layout probe failed"
+LINE_RECT=$(rect_of "$WORK/layout" "a x")
+G0_RECT=$(rect_of "$WORK/layout" "##keywords0")
+for v in LINE_RECT G0_RECT; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
+
 save_case() {
     local format=$1 ending=$2
     local home="$WORK/save-$format-$ending" out_dir="$WORK/out $format $ending"
@@ -56,8 +67,8 @@ save_case() {
     write_settings "$home" "$format" "$ending" 3
     start_kalvo "$home" "$WS" || return
     focus_kalvo
-    xdotool key F5
-    sleep 0.3
+    # The run works on a thread of its own: save once its list is shown.
+    after_change_in_rect "$LINE_RECT" xdotool key F5 || fail "$format $ending: no results shown"
     xdotool key ctrl+s
     local dialog
     dialog=$(wait_window "키워드 결과 저장")
@@ -70,7 +81,7 @@ save_case() {
             --output "$WORK/expected.$ext" 2>/dev/null
         cmp -s "$WORK/expected.$ext" "$out_dir/keywords.$ext" && ok "$format $ending file byte for byte" ||
             fail "$format $ending file: $(od -c "$out_dir/keywords.$ext" | head -5)"
-        grep -qF "\"last_save_dir\": \"$out_dir\"" "$home/KalvoKeywordCombinator/settings.json" &&
+        wait_file_has "$home/KalvoKeywordCombinator/settings.json" "\"last_save_dir\": \"$out_dir\"" &&
             ok "$format $ending folder stored at once" ||
             fail "$format $ending settings: $(cat "$home/KalvoKeywordCombinator/settings.json")"
     else
@@ -97,11 +108,17 @@ HOME_LOAD="$WORK/load"
 write_settings "$HOME_LOAD" TXT LF 3
 if start_kalvo "$HOME_LOAD"; then
     focus_kalvo
+    read -r gx0 gy0 gx1 gy1 <<<"$G0_RECT"
+    region_shot "$gx0" "$gy0" $((gx1 - gx0)) $((gy1 - gy0)) "$WORK/empty-group"
     xdotool key ctrl+o
     dialog=$(wait_window "작업 세트 불러오기")
     if [ -n "$dialog" ]; then
         dialog_choose "$dialog" "$WS"
-        sleep 1
+        # Loaded once the dialog is gone and the first keyword area shows
+        # the file's keywords instead of nothing.
+        wait_until window_gone "$dialog" &&
+            wait_until region_differs "$gx0" "$gy0" $((gx1 - gx0)) $((gy1 - gy0)) "$WORK/empty-group" ||
+            fail "the chosen workspace never showed"
         kill -0 "$KALVO_PID" 2>/dev/null && ok "window up after loading" || fail "window gone after loading"
         close_kalvo
         same_workspace "$HOME_LOAD/KalvoKeywordCombinator/session.json" "$WS" &&

@@ -17,7 +17,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 # --- No display, no XDG_RUNTIME_DIR: only the program's own line ----------
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$WORK/nodisplay" \
-    HOME="$WORK/nodisplay" timeout 10 "$KALVO" 2>&1 >/dev/null)
+    HOME="$WORK/nodisplay" timeout "$E2E_DEADLINE" "$KALVO" 2>&1 >/dev/null)
 [[ "$err" == Error:\ * && "$err" != *$'\n'* ]] && ok "only the program's error line: $err" ||
     fail "stderr without a display: '$err'"
 
@@ -72,17 +72,22 @@ check_theme() {
         -e 's/"restore_on_start": *true/"restore_on_start": false/' "$DATA/settings.json"
     start_kalvo "$HOME1" || return
     # Keywords, a run, a selected result row and the focus in the prefix field.
+    # The window handles its input in order; only the run works on a
+    # thread of its own, so its first line is waited for before the click on it.
     xdotool mousemove --window "$WINDOW" $(((KX0 + KX1) / 2)) $(((KY0 + KY1) / 2)) click 1
-    sleep 0.2; xdotool type --delay 30 "a"; xdotool key Return; xdotool type --delay 30 "b"
+    xdotool type --delay 30 "a"; xdotool key Return; xdotool type --delay 30 "b"
     xdotool mousemove --window "$WINDOW" $(((K1X0 + K1X1) / 2)) $(((K1Y0 + K1Y1) / 2)) click 1
-    sleep 0.2; xdotool type --delay 30 "x"; xdotool key Return; xdotool type --delay 30 "y"
-    xdotool mousemove --window "$WINDOW" $(((RX0 + RX1) / 2)) $(((RY0 + RY1) / 2)) click 1
-    sleep 0.4
+    xdotool type --delay 30 "x"; xdotool key Return; xdotool type --delay 30 "y"
+    after_change_in_rect "$LX0 $LY0 $LX1 $LY1" \
+        xdotool mousemove --window "$WINDOW" $(((RX0 + RX1) / 2)) $(((RY0 + RY1) / 2)) click 1 ||
+        fail "$theme: no result line appeared after the run"
     xdotool mousemove --window "$WINDOW" $(((LX0 + LX1) / 2)) $(((LY0 + LY1) / 2)) click 1
-    sleep 0.2
     xdotool mousemove --window "$WINDOW" $((FX0 + 20)) $(((FY0 + FY1) / 2)) click 1
     xdotool mousemove --window "$WINDOW" 500 30
-    sleep 0.5
+    # The last inputs drawn: the prefix field focused and no longer hovered,
+    # the row selected.
+    wait_pixel "$FX0" $(((FY0 + FY1) / 2)) "$accent" 0 && wait_pixel $((FX1 - 10)) $(((FY0 + FY1) / 2)) "$input" 0 &&
+        wait_pixel $((LX1 - 40)) $(((LY0 + LY1) / 2)) "$selection" 2 || fail "$theme: the clicks never showed"
     SHOT="$WORK/look-$theme.png"
     import -window "$WINDOW" "$SHOT" 2>/dev/null || { fail "no screenshot"; return; }
     cp "$SHOT" "${KALVO_SHOT_DIR:-/dev/null}/" 2>/dev/null

@@ -21,14 +21,15 @@ centre_of() {
     awk -v want="$2" '{ rest = substr($0, index($0, " ") + 1); label = substr(rest, index(rest, " ") + 1)
                         if (label == want) { print $1, $2; exit } }' "$1"
 }
-# "r,g,b" of the screenshot $1 at window point ($2, $3).
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
-expect_pixel() {  # shot x y rgb what
-    local got
-    got=$(pixel "$1" "$2" "$3")
-    [ "$got" = "$4" ] && ok "$5 ($4)" || fail "$5: pixel ($2,$3) is $got, wanted $4"
+# Waits for the window to show colour $3 at ($1, $2); $4: what it shows.
+expect_pixel() {
+    wait_pixel "$1" "$2" "$3" && ok "$4 ($3)" || fail "$4: pixel ($1,$2) is $(window_pixel "$1" "$2"), wanted $3"
 }
-click_at() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; sleep 0.4; }
+click_at() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
+settings_restored() {
+    grep -q '"window_width": 1050.0' "$1/KalvoKeywordCombinator/settings.json" &&
+        grep -q '"accent_color": "Blue"' "$1/KalvoKeywordCombinator/settings.json"
+}
 settings_json() { cat "$1/KalvoKeywordCombinator/settings.json" 2>/dev/null; }
 
 # --- Light theme and purple accent, then settings.json after closing.
@@ -45,14 +46,13 @@ if start_kalvo "$HOME1"; then
     click_at "$SETX" "$SETY"
     click_at "$LIGHTX" "$LIGHTY"
     click_at "$PURPLEX" "$PURPLEY"
-    xdotool mousemove --window "$WINDOW" 600 760  # no hover highlight or tooltip in the shot
-    sleep 0.5
+    xdotool mousemove --window "$WINDOW" 600 760  # no hover highlight or tooltip in the pixels
+    expect_pixel 600 760 "245,245,250" "light app background"
+    expect_pixel $((PURPLEX + 10)) "$PURPLEY" "139,92,246" "purple swatch in its light variant"
+    expect_pixel "$PURPLEX" "$PURPLEY" "255,255,255" "white dot of the current swatch"
+    expect_pixel $((TABX - 16)) "$TABY" "139,92,246" "selected tab filled with the accent"
     import -window "$WINDOW" "$WORK/light.png" 2>/dev/null
     cp "$WORK/light.png" "${KALVO_SHOT:-/dev/null}" 2>/dev/null
-    expect_pixel "$WORK/light.png" 600 760 "245,245,250" "light app background"
-    expect_pixel "$WORK/light.png" $((PURPLEX + 10)) "$PURPLEY" "139,92,246" "purple swatch in its light variant"
-    expect_pixel "$WORK/light.png" "$PURPLEX" "$PURPLEY" "255,255,255" "white dot of the current swatch"
-    expect_pixel "$WORK/light.png" $((TABX - 16)) "$TABY" "139,92,246" "selected tab filled with the accent"
     close_kalvo
     expected='{
   "theme_mode": "Light",
@@ -116,7 +116,7 @@ if start_kalvo "$HOME2"; then
     click_at "$SETX" "$SETY"
     click_at "$ABOUTX" "$ABOUTY"
     click_at "$LINKX" "$LINKY"
-    for _ in $(seq 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+    wait_until test -s "$WORK/opened"
     if [ "$(cat "$WORK/opened" 2>/dev/null)" = "$(printf '1\n%s' "$ADDRESS")" ]; then
         ok "the link handed its address to \$BROWSER as one argument"
     else
@@ -124,9 +124,7 @@ if start_kalvo "$HOME2"; then
     fi
 
     click_at "$RESTX" "$RESTY"
-    sleep 0.3
-    grep -q '"window_width": 1050.0' "$HOME2/KalvoKeywordCombinator/settings.json" &&
-        grep -q '"accent_color": "Blue"' "$HOME2/KalvoKeywordCombinator/settings.json" &&
+    wait_until settings_restored "$HOME2" &&
         ok "restore wrote the defaults at once" || fail "after restore: $(settings_json "$HOME2")"
     [ "$(inner_size)" = "1400x900" ] && ok "the open window keeps 1400x900" || fail "window became $(inner_size)"
     close_kalvo

@@ -28,11 +28,10 @@ if start_kalvo "$HOME1"; then
     # to its left edge, below the top bar, the card heading and the group's
     # badge row (~120 pt from the top); it is at least eight text rows tall.
     xdotool mousemove --window "$WINDOW" 150 190 click 1
-    sleep 0.3
     xdotool type --delay 30 "alpha"
     xdotool key Return
-    xdotool type --delay 30 "beta"
-    sleep 0.3
+    # The window handles input in order: once "beta" shows, all of it is in.
+    after_change 40 150 400 120 xdotool type --delay 30 "beta" || fail "the typed text never showed"
     import -window root "$WORK/shot.png" 2>/dev/null && cp "$WORK/shot.png" "${KALVO_SHOT:-/dev/null}" 2>/dev/null
     close_kalvo
     DATA1="$HOME1/KalvoKeywordCombinator"
@@ -61,13 +60,13 @@ fi
 # library SDL probes prints its own complaint.)
 mkdir -m 700 "$WORK/runtime"
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/nodisplay" \
-    HOME="$WORK/nodisplay" timeout 10 "$KALVO" 2>&1 >/dev/null)
+    HOME="$WORK/nodisplay" timeout "$E2E_DEADLINE" "$KALVO" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 1 ] && ok "status 1 without a display" || fail "status $status without a display"
 [[ "$err" == Error:\ * && "$err" != *$'\n'* ]] && ok "one error line: $err" || fail "stderr without a display: '$err'"
 
 # An invisible video driver counts as no display, not as a running program.
-err=$(SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME="$WORK/dummy" HOME="$WORK/dummy" timeout 10 "$KALVO" 2>&1 >/dev/null)
+err=$(SDL_VIDEODRIVER=dummy XDG_CONFIG_HOME="$WORK/dummy" HOME="$WORK/dummy" timeout "$E2E_DEADLINE" "$KALVO" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 1 ] && [[ "$err" == Error:\ * ]] && ok "dummy driver refused" || fail "dummy driver: status $status, '$err'"
 

@@ -32,6 +32,7 @@ public:
     std::string set_text(std::string_view copied) override {
         std::unique_lock lock(mutex_);
         ++copies;
+        called_.notify_all();
         open_.wait(lock, [this] { return released_; });
         text = copied;
         return failure;
@@ -46,12 +47,19 @@ public:
         std::lock_guard lock(mutex_);
         return copies;
     }
+    // Waits until the worker has handed its text over (it is then held);
+    // false when it has not within the generous deadline.
+    bool wait_for_copy() {
+        std::unique_lock lock(mutex_);
+        return called_.wait_for(lock, std::chrono::seconds(60), [this] { return copies > 0; });
+    }
     std::string text;
     std::string failure;
 
 private:
     std::mutex mutex_;
     std::condition_variable open_;
+    std::condition_variable called_;
     bool released_ = false;
     int copies = 0;
 };
@@ -79,7 +87,8 @@ struct BackgroundExportTest : ::testing::Test, test::DesktopFixture {
         app.export_job.reset();  // joins the worker before `held` goes
     }
     void step_until_idle() {
-        for (int i = 0; i < 500 && results_in_use(app); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;  // generous: the machine may be busy
+        while (results_in_use(app) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(2ms);
             ui.step();
         }
@@ -90,6 +99,7 @@ struct BackgroundExportTest : ::testing::Test, test::DesktopFixture {
 TEST_F(BackgroundExportTest, ABigCopyShowsProgressAndKeepsTheResultsUntilItEnds) {
     const std::size_t shown = app.results.size();
     ui.click(ui::text::kCopyButton);
+    ASSERT_TRUE(held.wait_for_copy()) << "the worker joined the list and handed it to the clipboard";
     ui.step();
     ASSERT_TRUE(results_in_use(app));
     EXPECT_FALSE(app.status_message) << "no toast before the copy has ended";
@@ -108,6 +118,9 @@ TEST_F(BackgroundExportTest, ABigCopyShowsProgressAndKeepsTheResultsUntilItEnds)
 
     held.release();
     step_until_idle();
+    // The run that waited may still be working on its own thread.
+    ASSERT_TRUE(app.run_job);
+    app.run_job->wait_for(60s);
     EXPECT_EQ(app.status_message, ui::text::kCopied);
     EXPECT_FALSE(app.status_is_error);
     EXPECT_EQ(held.text.size(), 100'000u * 15u + 99'999u * 2u);

@@ -73,7 +73,8 @@ struct BackgroundRunTest : ResultsCardTest {
     }
     // Frames until the run has ended and its outcome was taken.
     void step_until_idle() {
-        for (int i = 0; i < 500 && app.run_job && app.run_job->busy(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;  // generous: the machine may be busy
+        while (app.run_job && app.run_job->busy() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(2ms);
             ui.step();
         }

@@ -1,5 +1,6 @@
 // Event batching between frames: a key pressed and released before a frame
-// is drawn still reaches a frame as pressed.
+// is drawn still reaches a frame as pressed, and a click is seen where it
+// happened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,23 @@ SDL_Event key(Uint32 type, SDL_Scancode code) {
     return e;
 }
 
+SDL_Event mouse(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    return e;
+}
+
+// "v4" key 4 down, "^4" up; "D" left button down, "U" up, "m" pointer motion.
+std::string code(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: return "D";
+        case SDL_MOUSEBUTTONUP: return "U";
+        case SDL_MOUSEMOTION: return "m";
+        default: return (e.type == SDL_KEYDOWN ? "v" : "^") + std::to_string(e.key.keysym.scancode);
+    }
+}
+
 // Feeds the events like the event loop: a batch ends at a held-back release
 // (a frame is drawn there); the held-back release opens the next batch.
 std::string batches(const std::vector<SDL_Event>& events) {
@@ -26,13 +44,11 @@ std::string batches(const std::vector<SDL_Event>& events) {
         if (!batch.take(e)) {
             out += "|";
             batch.begin();
-            out += batch.deferred->type == SDL_KEYDOWN ? 'v' : '^';
-            out += std::to_string(batch.deferred->key.keysym.scancode);
+            out += code(*batch.deferred);
             batch.deferred.reset();
             continue;
         }
-        out += e.type == SDL_KEYDOWN ? 'v' : '^';
-        out += std::to_string(e.key.keysym.scancode);
+        out += code(e);
     }
     return out + "|";
 }
@@ -56,6 +72,23 @@ TEST(KeyBatch, ReleaseOfAKeyPressedInTheBatchWaitsForAFrame) {
         // The same key struck twice: the second press waits for the frame
         // after the first release, or ImGui would see one long press.
         {{key(SDL_KEYDOWN, a), key(SDL_KEYUP, a), key(SDL_KEYDOWN, a), key(SDL_KEYUP, a)}, "|v4|^4|v4|^4|"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(batches(c.events), c.want);
+}
+
+// Clicks sent faster than the window draws (a busy machine, a synthetic
+// click on one button then another): each button change gets a frame, and
+// the pointer moves on only after the frame that saw the release there.
+TEST(KeyBatch, APointerMotionAfterAButtonChangeWaitsForAFrame) {
+    const SDL_Event down = mouse(SDL_MOUSEBUTTONDOWN), up = mouse(SDL_MOUSEBUTTONUP), move = mouse(SDL_MOUSEMOTION);
+    struct Case { std::vector<SDL_Event> events; std::string want; };
+    const Case cases[] = {
+        {{move, down, up}, "|mD|U|"},
+        {{move, down, up, move, down, up}, "|mD|U|mD|U|"},
+        // A drag: the motion after the press is seen with the button down.
+        {{down, move, move, up}, "|D|mmU|"},
+        // Keys typed after a click wait for nothing more than before.
+        {{down, up, key(SDL_KEYDOWN, SDL_SCANCODE_A)}, "|D|Uv4|"},
     };
     for (const Case& c : cases) EXPECT_EQ(batches(c.events), c.want);
 }

@@ -1,6 +1,6 @@
 // Clicks that arrive faster than frames: every press and release reaches
-// ImGui in a frame of its own, so no click of a quick series is lost and a
-// double click is seen as one.
+// ImGui in a frame of its own, so no click of a quick series is lost, a
+// double click is seen as one, and a click counts where it was made.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -83,6 +83,18 @@ TEST_F(QuickClicks, ADoubleClickIsTwoClicksAndOneDoubleClick) {
                button(SDL_MOUSEBUTTONDOWN, centre), button(SDL_MOUSEBUTTONUP, centre)});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(double_clicks, 1);
+}
+
+TEST_F(QuickClicks, APointerThatMovesOnBeforeTheNextFrameKeepsTheClick) {
+    // A click, then the pointer already on its way to the next target when
+    // the window gets to its events (a busy machine, a scripted session).
+    SDL_Event away{};
+    away.type = SDL_MOUSEMOTION;
+    away.motion.x = 250;
+    away.motion.y = 150;
+    drain(ui, {button(SDL_MOUSEBUTTONDOWN, centre), button(SDL_MOUSEBUTTONUP, centre), away});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ui.io().MousePos.x, 250.0f) << "the motion still arrives, a frame later";
 }
 
 TEST_F(QuickClicks, OtherButtonsDoNotHoldTheLeftOneBack) {
