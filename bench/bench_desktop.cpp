@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
                                           [&results](benchmark::State& s) { save_file(s, results, kalvo::ExportFormat::CSV); }));
         tune(benchmark::RegisterBenchmark((std::string("ClipboardText/") + name).c_str(),
                                           [&results](benchmark::State& s) { clipboard_text_only(s, results); }));
+        // Without a display there is no clipboard to copy to.
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') continue;
         tune(benchmark::RegisterBenchmark((std::string("CopyThroughXclip/") + name).c_str(),
                                           [&results](benchmark::State& s) { copy_through_xclip(s, results); }));
     }

@@ -16,9 +16,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
+#include <utility>
 
+#include <SDL_scancode.h>
 #include <imgui.h>
 
 #include "app/combinator_app.hpp"
@@ -50,6 +53,26 @@ std::unique_ptr<kalvo::CombinatorApp> make_app() {
     return app;
 }
 
+// The key map the window's SDL backend sets up: the program's shortcuts
+// read SDL scancodes, so keys must arrive where a real keyboard puts them
+// (with ImGui's own key numbers, Ctrl+C would reach them as Ctrl+N).
+void set_window_key_map(ImGuiIO& io) {
+    const std::pair<ImGuiKey_, SDL_Scancode> keys[] = {
+        {ImGuiKey_Tab, SDL_SCANCODE_TAB},          {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+        {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+        {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+        {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
+        {ImGuiKey_End, SDL_SCANCODE_END},          {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
+        {ImGuiKey_Delete, SDL_SCANCODE_DELETE},    {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+        {ImGuiKey_Space, SDL_SCANCODE_SPACE},      {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+        {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},    {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
+        {ImGuiKey_A, SDL_SCANCODE_A},              {ImGuiKey_C, SDL_SCANCODE_C},
+        {ImGuiKey_V, SDL_SCANCODE_V},              {ImGuiKey_X, SDL_SCANCODE_X},
+        {ImGuiKey_Y, SDL_SCANCODE_Y},              {ImGuiKey_Z, SDL_SCANCODE_Z},
+    };
+    for (const auto& [key, scancode] : keys) io.KeyMap[key] = scancode;
+}
+
 // One benchmark's ImGui context; the widget log is attached only while
 // setting up (finding the view), never during the timed frames.
 class Headless {
@@ -62,7 +85,7 @@ public:
         io.IniFilename = nullptr;
         io.DisplaySize = display;
         io.DeltaTime = 1.0f / 60.0f;
-        for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+        set_window_key_map(io);
         io.Fonts->AddFontDefault();
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
@@ -91,9 +114,9 @@ public:
     void press_ctrl(Draw&& draw, int key) {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyCtrl = true;
-        io.KeysDown[key] = true;
+        io.KeysDown[io.KeyMap[key]] = true;
         frame(draw);
-        io.KeysDown[key] = false;
+        io.KeysDown[io.KeyMap[key]] = false;
         io.KeyCtrl = false;
         frame(draw);
     }
@@ -105,7 +128,8 @@ public:
         io.UserData = &log;
         // Keyword areas grow with their text, so the results card of a big
         // workspace lies far down the main scroll area: wheel down to it.
-        io.MousePos = ImVec2(io.DisplaySize.x * 0.5f, 40.0f);
+        // The wheel over the middle of the page: the top bar does not scroll.
+        io.MousePos = ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f);
         for (int i = 0; i < 8 && log.find(first_line) == nullptr; ++i) {
             io.MouseWheel = -500.0f;
             frame(draw);
@@ -283,6 +307,11 @@ void export_frames(benchmark::State& state, kalvo::CombinatorApp& app, Export wh
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A minimum time given on the command line (the test suite's quick run
+    // of every benchmark) wins over the export benchmarks' own three seconds.
+    const bool min_time_given = std::any_of(argv + 1, argv + argc, [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_min_time");
+    });
     benchmark::Initialize(&argc, argv);
     // Built once for all benchmarks: generating ten million results takes
     // seconds and is not what is measured here.
@@ -307,9 +336,10 @@ int main(int argc, char** argv) {
                                                std::tuple{"ExportFrames/save_worker", Export::Save, false},
                                                std::tuple{"ExportFrames/copy_in_frame", Export::Copy, true},
                                                std::tuple{"ExportFrames/save_in_frame", Export::Save, true}}) {
-        benchmark::RegisterBenchmark(name, [&a, what, in_frame](benchmark::State& s) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, [&a, what, in_frame](benchmark::State& s) {
             export_frames(s, a, what, in_frame);
-        })->Unit(benchmark::kMillisecond)->MinTime(3.0);
+        })->Unit(benchmark::kMillisecond);
+        if (!min_time_given) b->MinTime(3.0);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
