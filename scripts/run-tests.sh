@@ -2,8 +2,10 @@
 # Sets up a fresh Debian 12 machine (packages), configures, builds every
 # target and runs every test stage: the quick tests (ctest -L quick), each
 # benchmark once briefly, the end-to-end tests of the real window under
-# Xvfb, the Windows build under Wine, the Debian package check (which leaves
-# the package installed) and the clang build with the fuzz harnesses.
+# Xvfb, the Windows build under Wine, the clang build with the fuzz
+# harnesses and, last, the Debian package check (which leaves the package
+# installed). KALVO_SKIP_STAGES=windows,fuzz (stage keys: packages, build,
+# quick, bench, e2e, windows, fuzz, package) skips stages by hand.
 # Each stage reports its own outcome; a stage that depends on a failed one
 # is skipped, the others still run. The summary at the end lists every stage
 # with pass, fail or skipped and its time; the exit status is non-zero when
@@ -17,13 +19,17 @@ STAGE_RESULTS=()
 STAGE_SECONDS=()
 declare -A RESULT_OF
 
-# stage NAME NEEDS COMMAND...: runs COMMAND as stage NAME unless the stage
-# named NEEDS (or "-" for none) did not pass. Status 77 means skipped.
+# stage KEY NAME NEEDS COMMAND...: runs COMMAND as stage NAME unless the
+# stage keyed NEEDS (or "-" for none) did not pass, or KEY is listed in
+# KALVO_SKIP_STAGES (comma-separated keys). Status 77 means skipped.
 stage() {
-    local name=$1 needs=$2 result start seconds
-    shift 2
+    local key=$1 name=$2 needs=$3 result start seconds
+    shift 3
     start=$(date +%s)
-    if [ "$needs" != "-" ] && [ "${RESULT_OF[$needs]:-}" != pass ]; then
+    if [[ ",${KALVO_SKIP_STAGES:-}," == *",$key,"* ]]; then
+        result=skipped
+        echo "=== stage '$name': skipped (KALVO_SKIP_STAGES)"
+    elif [ "$needs" != "-" ] && [ "${RESULT_OF[$needs]:-}" != pass ]; then
         result=skipped
         echo "=== stage '$name': skipped ('$needs' did not pass)"
     else
@@ -40,7 +46,7 @@ stage() {
     STAGE_NAMES+=("$name")
     STAGE_RESULTS+=("$result")
     STAGE_SECONDS+=("$seconds")
-    RESULT_OF[$name]=$result
+    RESULT_OF[$key]=$result
 }
 
 build() {
@@ -72,25 +78,27 @@ fuzz() {
 }
 
 # A failed package set-up may still leave enough installed to build.
-stage "packages" - scripts/install-deps.sh
-stage "build" - build
-stage "quick tests" build ctest_stage -LE 'e2e|windows|bench'
-stage "benchmarks, once each" build ctest_stage -L bench
-stage "end-to-end tests" build ctest_stage -L e2e
-stage "Windows under Wine" build ctest_stage -L windows
-# The Debian package: lintian, apt-get install, the installed programs.
-stage "package check" build scripts/check-package.sh build
-stage "clang and fuzz" - fuzz
+stage packages "packages" - scripts/install-deps.sh
+stage build "build" - build
+stage quick "quick tests" build ctest_stage -LE 'e2e|windows|bench'
+stage bench "benchmarks, once each" build ctest_stage -L bench
+stage e2e "end-to-end tests" build ctest_stage -L e2e
+stage windows "Windows under Wine" build ctest_stage -L windows
+stage fuzz "clang and fuzz" - fuzz
+# Last: the Debian package (lintian, apt-get install, the installed
+# programs), which stays installed.
+stage package "package check" build scripts/check-package.sh build
 
 echo
 echo "=== summary"
 failed=0
+passed=0
 for i in "${!STAGE_NAMES[@]}"; do
     printf '  %-24s %-8s %5d s\n' "${STAGE_NAMES[$i]}" "${STAGE_RESULTS[$i]}" "${STAGE_SECONDS[$i]}"
-    [ "${STAGE_RESULTS[$i]}" = pass ] || failed=$((failed + 1))
+    case ${STAGE_RESULTS[$i]} in
+        pass) passed=$((passed + 1)) ;;
+        fail) failed=$((failed + 1)) ;;
+    esac
 done
-if [ "$failed" -gt 0 ]; then
-    echo "run-tests: $failed of ${#STAGE_NAMES[@]} stages did not pass"
-    exit 1
-fi
-echo "run-tests: all ${#STAGE_NAMES[@]} stages passed"
+echo "run-tests: stages: $passed pass, $failed fail, $((${#STAGE_NAMES[@]} - passed - failed)) skipped"
+[ "$failed" -eq 0 ]
