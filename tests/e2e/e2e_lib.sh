@@ -66,12 +66,15 @@ pixel_is() {
 # there (a page drawn, a theme applied, a selection made).
 wait_pixel() { wait_until pixel_is "$@"; }
 
-# The window has painted a frame: its left margin shows the background of
-# the dark or the light theme, not what the server showed before.
+# The window has painted a frame: two neighbouring pixels of its left
+# margin show one colour that is neither black nor white (the app
+# background of either theme, dimmed too when a modal popup is open), not
+# the black or the black-and-white weave the server shows before.
 window_painted() {
-    local p
-    p=$(window_pixel 4 300)
-    [ "$p" = "15,15,15" ] || [ "$p" = "245,245,250" ]
+    local a b
+    a=$(window_pixel 4 300)
+    b=$(window_pixel 5 300)
+    [ -n "$a" ] && [ "$a" = "$b" ] && [ "$a" != "0,0,0" ] && [ "$a" != "255,255,255" ]
 }
 
 # region_shot X Y W H FILE: the window's pixels in that rectangle, to FILE.
