@@ -232,6 +232,8 @@ void FontLibrary::note_group_text(std::size_t index, const std::string& text) {
     std::string& noted = noted_group_texts_[index];
     if (noted == text) return;
     note_text(text);
+    // Room for the editor's edits, which this copy follows (note_group_edit).
+    noted.reserve(text.size() + text.size() / 8);
     noted = text;
 }
 

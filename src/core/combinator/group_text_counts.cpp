@@ -37,6 +37,9 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
     Entry& entry = entries_[index];
     // A new entry holds the empty text with its counts.
     if (entry.text != text) {
+        // Room for the editor's edits: growing a copy of millions of bytes
+        // on the first keystroke would cost that keystroke a frame or two.
+        entry.text.reserve(text.size() + text.size() / 8);
         entry.text.assign(text);
         entry.counts.keywords = count_keywords(text);
         entry.starts.assign(1, 0);
