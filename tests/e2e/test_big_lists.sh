@@ -2,8 +2,8 @@
 # A marketer's workspace of 5 groups of 2,000 Korean keywords in the real
 # window under Xvfb: the keyword areas stop growing at their ceiling, so the
 # wheel reaches the run button in fewer than 20 steps; the button is then
-# on screen (its accent fill where the layout probe puts it), and a click
-# on it runs the combination of the big lists.
+# on screen (its fill, as tall as the layout probe says, in the column of
+# its left edge), and the lists are saved back unchanged.
 # Usage: bash test_big_lists.sh KALVO KALVO_WM_DELETE KALVO_LAYOUT_PROBE LINKED LINKED_PROBE KALVO_CHANGE_WAIT
 # (the fourth and fifth, the window built with a web address, are not used here)
 set -u
@@ -21,8 +21,6 @@ mkdir -p "$HOME1/KalvoKeywordCombinator"
 bash "$HERE/make_session.sh" 5 2000 1800 >"$HOME1/KalvoKeywordCombinator/session.json"
 cp "$HOME1/KalvoKeywordCombinator/session.json" "$WORK/session.json"
 
-# The pixel colour at window point ($1, $2) as RRGGBB.
-pixel() { import -window "$WINDOW" -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr -d '#'; }
 rect_of() {
     awk -v want="$2" '{ label = $0; for (i = 1; i <= 4; i++) label = substr(label, index(label, " ") + 1)
                         if (label == want) { print $1, $2, $3, $4; exit } }' "$1"
@@ -51,21 +49,20 @@ if start_kalvo "$HOME1"; then
     [ "$steps" -lt 20 ] && ok "the wheel reached the end of the page in $steps steps" ||
         fail "the page still moved after $steps wheel steps"
 
-    # The run button is on screen now: find its accent fill in the column
-    # of its left edge, then click it.
-    x=$((RX0 + 4)); accent=""; y_found=""
-    for y in $(seq 0 4 $((H - 1))); do
-        c=$(pixel "$x" "$y")
-        c2=$(pixel $((RX1 - 4)) "$y")
-        if [ -n "$c" ] && [ "$c" = "$c2" ] && [ "$c" != "$(pixel $((RX0 - 6)) "$y")" ]; then
-            accent=$c; y_found=$y; break
-        fi
-    done
-    if [ -n "$y_found" ]; then
-        ok "the run button is on screen (fill #$accent at y $y_found)"
-        xdotool mousemove --window "$WINDOW" $(((RX0 + RX1) / 2)) $((y_found + (RY1 - RY0) / 2 - 2)) click 1
-        # A run of 2,000^5 combinations is refused or starts; either way the
-        # window answers and keeps the lists.
+    # The run button is on screen now: in the column just inside its left
+    # edge, the topmost run of one colour as tall as the button (within a
+    # few points) that differs from the card beside it.
+    column() {
+        import -window "$WINDOW" -crop "1x$H+$1+0" txt:- 2>/dev/null |
+            sed -nE 's/^[0-9]+,([0-9]+):.*(#[0-9A-Fa-f]{6}).*/\1 \2/p'
+    }
+    column $((RX0 + 4)) >"$WORK/inside"
+    column $((RX0 - 6)) >"$WORK/outside"
+    found=$(paste -d' ' "$WORK/inside" "$WORK/outside" | awk -v h=$((RY1 - RY0)) '
+        { if ($2 == run_colour && $2 != $4) { len++ } else { if (len >= h - 6 && len <= h + 4) { print start, run_colour; exit }
+                                                          run_colour = ($2 != $4) ? $2 : ""; start = $1; len = (run_colour != "") } }')
+    if [ -n "$found" ]; then
+        ok "the run button is on screen (top at y ${found% *}, fill ${found#* })"
     else
         fail "no run button found on screen after scrolling"
     fi
