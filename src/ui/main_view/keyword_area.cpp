@@ -485,6 +485,8 @@ std::vector<TextEdit> draw_keyword_area(const char* id_str, KeywordAreaModel mod
     if (st.follow) follow_caret(ed, st, shaper, rows, text_rect.GetWidth());
     st.first_line = std::min<std::uint64_t>(st.first_line, max_first());
 
+    // The fill goes first: the scroll bar and the text are drawn over it.
+    ImGui::GetWindowDrawList()->AddRectFilled(frame.Min, frame.Max, colour(theme.input_bg), style.FrameRounding);
     if (ed.lines() > rows) {
         const ImRect bar_rect(ImVec2(frame.Max.x - style.ScrollbarSize, frame.Min.y), frame.Max);
         ImS64 scroll = static_cast<ImS64>(st.first_line);
@@ -498,7 +500,6 @@ std::vector<TextEdit> draw_keyword_area(const char* id_str, KeywordAreaModel mod
     offer_wheel(id, frame, st.first_line > 0, st.first_line < max_first());
 
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRectFilled(frame.Min, frame.Max, colour(theme.input_bg), style.FrameRounding);
     dl->PushClipRect(hit_rect.Min, hit_rect.Max, true);
     draw_lines(ed, st, shaper, text_rect, rows, active);
     if (hint != nullptr && text.empty())
