@@ -30,9 +30,16 @@ write_settings() {
 JSON
 }
 
-# Waits for a visible window named exactly $1 and prints its id.
+# Waits for a visible window named exactly $1 and prints its id (single
+# searches, repeated: xdotool's --sync search gives up when a window it
+# looks at goes away meanwhile).
 wait_window() {
-    timeout "$E2E_DEADLINE" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1
+    local id="" end=$(($(now_ms) + E2E_DEADLINE * 1000))
+    until id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1); [ -n "$id" ]; do
+        [ "$(now_ms)" -ge "$end" ] && return 1
+        sleep 0.1
+    done
+    echo "$id"
 }
 
 # The window $1 no longer exists.

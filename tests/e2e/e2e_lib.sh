@@ -132,6 +132,14 @@ wait_until test -s "$WORK/display"
 [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$WORK/display")"
 
+# Sets WINDOW to the program's visible window, if there is one yet. (A
+# single search, repeated by the caller: xdotool's own --sync search gives
+# up at once when a window it looks at goes away meanwhile.)
+kalvo_window_shown() {
+    WINDOW=$(xdotool search --onlyvisible --name '^Kalvo ' 2>/dev/null | head -1)
+    [ -n "$WINDOW" ]
+}
+
 # Starts kalvo with its own config folder ($1) and sets WINDOW; further
 # arguments are passed to the program.
 start_kalvo() {
@@ -140,8 +148,8 @@ start_kalvo() {
     mkdir -p "$home"
     XDG_CONFIG_HOME="$home" HOME="$home" "$KALVO" "$@" >"$home/stdout" 2>"$home/stderr" &
     KALVO_PID=$!
-    WINDOW=$(timeout "$E2E_DEADLINE" xdotool search --sync --onlyvisible --name '^Kalvo ' 2>/dev/null | head -1)
-    if [ -z "$WINDOW" ]; then
+    WINDOW=""
+    if ! wait_until kalvo_window_shown; then
         fail "no window appeared"; cat "$home/stderr"; return 1
     fi
     # Input sent before the first frame would reach a window without a layout.
