@@ -91,7 +91,10 @@ else
 fi
 
 started=$SECONDS
+# The stage checks what the programs do, not how fast: -O1 builds in
+# about two thirds of the CPU time of the release flags (-O3).
 within_budget cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" "${LAUNCHER[@]}" "${GUI[@]}" \
     "-DKALVO_REFERENCE_COMBINE=${KALVO_REFERENCE_COMBINE:-}" >/dev/null
 # Only what the tests run: nothing else is built.
