@@ -106,6 +106,7 @@ add_custom_target(kalvo_windows_readme DEPENDS ${KALVO_README})
 # The installer: the stripped programs and the read-me, packed by wixl.
 # Only with the window, which is what it installs.
 find_program(KALVO_WIXL wixl)
+set(KALVO_REFERENCE_COMBINE "" CACHE FILEPATH "The Linux kalvo-combine the installed Windows one is compared with")
 if(TARGET kalvo AND KALVO_WIXL)
   set(KALVO_MSI ${CMAKE_BINARY_DIR}/kalvo-setup-${PROJECT_VERSION}-x64.msi)
   # The installer's Korean text, put in after wixl (see kalvo.wxs.in). The
@@ -138,7 +139,6 @@ if(TARGET kalvo AND KALVO_WIXL)
   # The installer's tables, then an install, a run and an uninstall under
   # Wine. KALVO_REFERENCE_COMBINE names the Linux kalvo-combine whose
   # output the installed one must match byte for byte.
-  set(KALVO_REFERENCE_COMBINE "" CACHE FILEPATH "The Linux kalvo-combine the installed Windows one is compared with")
   add_test(NAME windows.installer
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/installer.sh ${KALVO_MSI} "${PROJECT_VERSION}"
             ${CMAKE_SOURCE_DIR}/examples/sample_workspace.json $<TARGET_FILE:kalvo-combine> "${KALVO_REFERENCE_COMBINE}")
