@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-nanum fonts-dejavu-core fonts-symbola
   xvfb xdotool x11-utils xclip imagemagick libgl1-mesa-dri libx11-dev
-  zenity dbus-daemon g++-mingw-w64-x86-64-posix wine wine64
+  zenity dbus-daemon g++-mingw-w64-x86-64-posix wine wine64 msitools wixl
   desktop-file-utils appstream lintian man-db
   clang libclang-rt-14-dev
 )

@@ -136,6 +136,13 @@ int run(const char* start_file) {
     // SDL 2.26 takes the X11 WM_CLASS only from this variable (else the
     // executable's name); desktops group and label windows by it.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", title.c_str(), 1);
+#ifdef _WIN32
+    // The window is sized and laid out in points on a scaled display (the
+    // manifest declares per-monitor DPI awareness): SDL reports its size in
+    // points and the drawable in pixels, so everything scales with the
+    // monitor the window is on, also after it moves to another one.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
 #if defined(__unix__) && !defined(__APPLE__)
     // Wayland only where a compositor is named (see video_driver.hpp).
     if (const auto driver = video_driver_hint(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY")))

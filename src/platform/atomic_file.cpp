@@ -17,6 +17,8 @@
 #  endif
 #  include <windows.h>
 
+#  include <cwctype>
+
 #  include "platform/windows_text.hpp"
 #else
 #  include <fcntl.h>
@@ -44,6 +46,31 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
     }
     return path;
 }
+
+#ifdef _WIN32
+// The device a path names, as Windows reads it: "NUL", "CON", "COM1" and
+// the other reserved names (any case, with trailing dots and spaces, in
+// any folder), or a "\\.\" device path. Devices are written
+// in place; a rename over one fails ("Bad device type").
+enum class WindowsDevice { none, standard_output, other };
+
+WindowsDevice windows_device_named_by(const std::filesystem::path& path) {
+    const std::wstring text = path.wstring();
+    if (text.rfind(L"\\\\.\\", 0) == 0 || text.rfind(L"//./", 0) == 0) {
+        std::wstring rest = text.substr(4);
+        for (auto& c : rest) c = static_cast<wchar_t>(towupper(c));
+        return rest == L"CON" || rest == L"CONOUT$" ? WindowsDevice::standard_output : WindowsDevice::other;
+    }
+    std::wstring name = path.filename().wstring();
+    while (!name.empty() && (name.back() == L' ' || name.back() == L'.')) name.pop_back();
+    for (auto& c : name) c = static_cast<wchar_t>(towupper(c));
+    if (name == L"CON" || name == L"CONOUT$") return WindowsDevice::standard_output;
+    if (name == L"NUL" || name == L"PRN" || name == L"AUX") return WindowsDevice::other;
+    const bool numbered = name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
+                          name[3] >= L'1' && name[3] <= L'9';
+    return numbered ? WindowsDevice::other : WindowsDevice::none;
+}
+#endif
 
 #ifndef _WIN32
 // The descriptor a path names directly ("/dev/stdout", "/dev/fd/3",
@@ -136,6 +163,27 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
         return;
     }
 #else
+    if (WindowsDevice device = windows_device_named_by(target); device != WindowsDevice::none) {
+        // "CON" is the standard output as the caller handed it over (a
+        // console, a pipe or a file), as /dev/stdout is on Linux; it stays
+        // open after the write.
+        if (device == WindowsDevice::standard_output) {
+            handle_ = GetStdHandle(STD_OUTPUT_HANDLE);
+            borrowed_handle_ = true;
+        } else {
+            handle_ = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
+        if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
+            DWORD code = handle_ == nullptr ? ERROR_INVALID_HANDLE : GetLastError();
+            handle_ = nullptr;
+            error_ = std::error_code(static_cast<int>(code), std::system_category());
+            return;
+        }
+        open_ = true;
+        in_place_ = true;
+        return;
+    }
     // Windows refuses to replace a read-only file; some of its file systems
     // (and Wine) would let the rename through. Refuse it everywhere, as
     // Explorer does, before anything is written.
@@ -278,6 +326,15 @@ bool AtomicFileWriter::commit() {
     }
     flush_buffer();
 #ifdef _WIN32
+    if (in_place_) {
+        // A device has nothing to flush to disk and no temporary to rename.
+        if (!borrowed_handle_) CloseHandle(handle_);
+        handle_ = nullptr;
+        open_ = false;
+        if (error_) return false;
+        committed_ = true;
+        return true;
+    }
     if (!error_ && !FlushFileBuffers(handle_))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
     CloseHandle(handle_);
@@ -329,7 +386,7 @@ void AtomicFileWriter::abort() {
 
 void AtomicFileWriter::discard() {
 #ifdef _WIN32
-    if (open_) CloseHandle(handle_);
+    if (open_ && !borrowed_handle_) CloseHandle(handle_);
     handle_ = nullptr;
     if (temp_exists_) DeleteFileW(temp_.c_str());
 #else

@@ -6,7 +6,7 @@
 // save leaves nothing; elsewhere a killed save's file is removed by the next
 // save into the same folder. Targets that are not regular files (devices,
 // pipes) and paths naming a descriptor (/dev/stdout, /dev/fd/N) are written
-// in place.
+// in place, as are Windows devices ("NUL"; "CON" is the standard output).
 #pragma once
 
 #include <cstddef>
@@ -51,6 +51,7 @@ private:
     bool in_place_ = false;       // target is a device, pipe or descriptor: written directly
 #ifdef _WIN32
     void* handle_ = nullptr;      // HANDLE
+    bool borrowed_handle_ = false;  // the standard output's: never closed here
 #else
     void keep_target_mode();
     bool name_unnamed_file();

@@ -187,6 +187,43 @@ TEST_F(Cli, OutputFileGetsTheSameBytesAndStandardOutputNothing) {
     EXPECT_EQ(kalvo::test::file_bytes(dir / "out.csv"), "keyword\nb-x\na-x\nb-x\na-x\n");
 }
 
+// The system's null device takes the result and is left as it is; its
+// console name is the standard output, whatever it was redirected to.
+TEST_F(Cli, DeviceNamesAreWrittenInPlace) {
+    struct Case {
+        std::string output;
+        std::string out;  // what reaches standard output
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {"NUL", ""},
+        {"nul", ""},
+        {path("NUL"), ""},
+        {"\\\\.\\NUL", ""},
+        {"CON", "a-x\nb-x"},
+        {"con", "a-x\nb-x"},
+        {"CONOUT$", "a-x\nb-x"},
+    };
+#else
+    const Case cases[] = {
+        {"/dev/null", ""},
+        {"/dev/stdout", "a-x\nb-x"},
+    };
+#endif
+    for (const auto& c : cases) {
+        ToolRun run = run_tool(dir, {path("sorted.json"), "--output", c.output});
+        EXPECT_EQ(run.exit_code, 0) << c.output << "\n" << run.err;
+        EXPECT_EQ(run.out, c.out) << c.output;
+    }
+    // Nothing was left beside the workspace: no temporary, no file named after the device.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = kalvo::path_to_utf8(entry.path().filename());
+        EXPECT_TRUE(name == "sorted.json" || name == "raw.json" || name == "broken.json" || name == "stdout" ||
+                    name == "stderr")
+            << name;
+    }
+}
+
 TEST_F(Cli, FailuresExitWithOneLineAndWriteNothing) {
     struct Case {
         std::vector<std::string> args;

@@ -3,12 +3,21 @@
 # their tests with MinGW-w64 and runs every test under Wine, in a Wine
 # prefix of its own under the build folder. With the Windows builds of
 # SDL2, FreeType and ImGui in their cache (scripts/windows/build-libs.sh)
-# the window and its headless UI tests are built and run too.
+# the window, its headless UI tests and the installer are built and run
+# too; the log says in one line which.
+# Everything ends within BUDGET seconds (default 840, below the test's
+# CTest timeout), and no Wine process outlives the script: the Wine server
+# is ended on every exit, and should the script itself be killed, it ends
+# on its own shortly after its last program.
 # Exits 77 (skipped) only when the cross compiler or Wine cannot be had.
-# Usage: bash run_under_wine.sh SOURCE_DIR BUILD_DIR
+# KALVO_REFERENCE_COMBINE may name the Linux kalvo-combine, whose output
+# the installed Windows one must match.
+# Usage: bash run_under_wine.sh SOURCE_DIR BUILD_DIR [BUDGET]
 set -euo pipefail
 SRC=$(realpath "$1")
 BUILD=$(realpath -m "$2")
+BUDGET=${3:-840}
+deadline=$((SECONDS + BUDGET))
 
 have_tools() {
     command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null &&
@@ -24,8 +33,8 @@ fi
 have_tools || { echo "MinGW-w64 or Wine cannot be installed: skipped"; exit 77; }
 
 # Headless, quiet, and without the .NET and HTML engines Wine would offer
-# to download. The prefix must exist before the build: test discovery runs
-# the test programs.
+# to download. The prefix must exist before the build: the tests run
+# kalvo-combine.exe and the installer check runs msiexec in it.
 export WINEPREFIX="$BUILD/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -34,29 +43,62 @@ mkdir -p "$WINEPREFIX"
 
 # The Wine server and the services wineboot starts outlive the programs
 # that started them: started here, away from CTest's pipes, so no test
-# start leaves one holding a pipe open; all ended on exit.
-stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
+# start leaves one holding a pipe open. Ended on every way out; a signal
+# (CTest's timeout, Ctrl+C) goes through the same exit.
+stop_wine() {
+    timeout 20 wineserver -k >/dev/null 2>&1 || true
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
+}
 trap stop_wine EXIT
+trap 'echo "stopped by a signal"; exit 143' TERM INT HUP
+
+# Runs a command with what is left of the budget; its whole process group
+# is ended when the time is up (timeout's status, 124).
+left() { echo $((deadline - SECONDS)); }
+within_budget() {
+    local seconds
+    seconds=$(left)
+    if [ "$seconds" -le 0 ]; then
+        echo "out of time before: $*"
+        return 124
+    fi
+    timeout --kill-after=10 "$seconds" "$@"
+}
+
 started=$SECONDS
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot -i </dev/null >/dev/null 2>&1
+# Should this script be killed outright, the server ends this many seconds
+# after the last Wine program, taking wineboot's services with it.
+wineserver -p 30 </dev/null >/dev/null 2>&1
+within_budget wineboot -i </dev/null >/dev/null 2>&1
 echo "Wine prefix ready in $((SECONDS - started)) s"
 
 LAUNCHER=()
 if command -v ccache >/dev/null; then
     LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # The test programs use a precompiled header, which ccache caches only so.
+    export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
+TARGETS=(kalvo-combine kalvo_core_tests)
 GUI=(-DKALVO_BUILD_GUI=OFF)
 LIBS=$(bash "$SRC/scripts/windows/libs-folder.sh" 2>/dev/null || true)
 if [ -n "$LIBS" ] && [ -f "$LIBS/.complete" ]; then
     GUI=(-DKALVO_BUILD_GUI=ON "-DKALVO_WINDOWS_PREFIX=$LIBS")
-    echo "Windows libraries found in $LIBS: the window is built and tested too"
+    TARGETS+=(kalvo kalvo_ui_tests kalvo_installer)
+    echo "Windows window, UI tests and installer: built and run under Wine (libraries from $LIBS)"
+else
+    echo "Windows window, UI tests and installer: NOT built or run, no Windows build of SDL2, FreeType and ImGui" \
+        "in ${LIBS:-the library cache} (scripts/windows/build-libs.sh makes it, 15-20 minutes)"
 fi
 
 started=$SECONDS
-cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" "${LAUNCHER[@]}" "${GUI[@]}" >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" </dev/null
+# The stage checks what the programs do, not how fast: -O1 builds in
+# about two thirds of the CPU time of the release flags (-O3).
+within_budget cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
+    -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" "${LAUNCHER[@]}" "${GUI[@]}" \
+    "-DKALVO_REFERENCE_COMBINE=${KALVO_REFERENCE_COMBINE:-}" >/dev/null
+# Only what the tests run: nothing else is built.
+within_budget cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}" </dev/null
 echo "Windows build took $((SECONDS - started)) s"
 
 started=$SECONDS
@@ -64,6 +106,7 @@ status=0
 # One test at a time: on Windows the data folder is the user's known
 # folder, which the tests cannot move per process as XDG_CONFIG_HOME moves
 # it on Linux, so tests saving settings there would race each other.
-ctest --test-dir "$BUILD" --timeout 120 --output-on-failure </dev/null || status=$?
+within_budget ctest --test-dir "$BUILD" --timeout 600 --output-on-failure </dev/null || status=$?
 echo "Windows tests under Wine took $((SECONDS - started)) s"
+[ "$status" -ne 124 ] || echo "the Windows stage ran out of its ${BUDGET} s"
 exit "$status"
