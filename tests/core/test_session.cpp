@@ -234,7 +234,7 @@ TEST(WorkspaceFile, LoadingTakesEmptyListsUnchangedAndKeepsFiltersAndLimits) {
     ws.patterns = {{0}};
     ws.options.exclude_filter = "zz";
     ws.options.max_chars = 9;
-    kalvo::apply_session_state(ws, *read);
+    kalvo::apply_session_state(ws, std::move(*read));
     EXPECT_TRUE(ws.groups.empty());
     EXPECT_TRUE(ws.patterns.empty());
     EXPECT_EQ(ws.options.separator, "-");
