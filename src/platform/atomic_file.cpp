@@ -218,6 +218,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
         in_place_ = true;
         return;
     }
+    // A file its owner made read-only (or that this user may not write)
+    // is refused as the system refuses writing it in place; renaming over
+    // it would succeed and quietly drop the protection.
+    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ((existing.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
+        error_ = std::make_error_code(std::errc::permission_denied);
+        return;
+    }
 #else
     // Windows refuses to replace a read-only file; some of its file systems
     // (and Wine) would let the rename through. Refuse it everywhere, as
@@ -272,9 +280,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
 
 #ifndef _WIN32
 void AtomicFileWriter::keep_target_mode() {
-    // A replaced file keeps its permissions (settings stay private).
+    // A replaced file keeps its permissions (settings stay private) and, as
+    // far as this user may set them, its owner and group: a shared file
+    // stays shared with its group. Ownership goes first, as changing it
+    // clears the set-id bits.
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(fd_, st.st_mode & 07777);
 }
 
 bool AtomicFileWriter::name_unnamed_file() {
