@@ -49,6 +49,21 @@ std::filesystem::path resolve_target(const std::filesystem::path& target) {
     return path;
 }
 
+#ifdef _WIN32
+// Renames the open temporary file over `target` in the same folder: a name
+// without a folder renames within the file's own folder.
+bool rename_open_file(HANDLE handle, const std::filesystem::path& target) {
+    const std::wstring name = target.filename().native();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.c_str(), info->FileNameLength);
+    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+#endif
+
 #ifndef _WIN32
 // A descriptor a path leads to: one of this process's own, or one of
 // another process (a shell's "/proc/$$/fd/1") that can only be opened anew.
@@ -252,7 +267,9 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp_ = temp_path_for(target_);
 #ifdef _WIN32
-        HANDLE h = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // DELETE access: the file is renamed through this handle.
+        HANDLE h = CreateFileW(temp_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = h;
             open_ = true;
@@ -376,10 +393,16 @@ bool AtomicFileWriter::commit() {
 #ifdef _WIN32
     if (!error_ && !FlushFileBuffers(handle_))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    // Renamed while still held: once closed under its temporary name,
+    // another save into this folder takes it for abandoned and may delete
+    // it before a rename by name. Where the file system cannot rename an
+    // open file, the rename by name after closing remains.
+    const bool renamed = !error_ && rename_open_file(handle_, target_);
     CloseHandle(handle_);
     handle_ = nullptr;
     open_ = false;
-    if (!error_ && !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error_ && !renamed &&
+        !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
     if (!error_) temp_exists_ = false;
 #else
