@@ -148,6 +148,8 @@ TEST(SessionReader, RefusesBrokenDocuments) {
         {"flag as number", edited("\"dedup_enabled\": true", "\"dedup_enabled\": 1")},
         {"separator null", edited("\"separator\": \" \"", "\"separator\": null")},
         {"byte order mark", "\xEF\xBB\xBF" + kOneGroupText},
+        {"byte order mark after a line feed", "\n\xEF\xBB\xBF" + kOneGroupText},
+        {"byte order mark after spaces and tabs", " \t \xEF\xBB\xBF" + kOneGroupText},
         {"trailing text", kOneGroupText + "}"},
         {"invalid UTF-8", edited("a\\nb", "a\xED\xA0\x80")},
         {"array at the top", "[" + kOneGroupText + "]"},
