@@ -229,10 +229,11 @@ void FontLibrary::note_name(std::string_view utf8) {
 
 void FontLibrary::note_group_text(std::size_t index, const std::string& text) {
     if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
-    std::string& noted = noted_group_texts_[index];
-    if (noted == text) return;
+    TextSignature& noted = noted_group_texts_[index];
+    const TextSignature now = TextSignature::of(text);
+    if (noted == now) return;
     note_text(text);
-    noted = text;
+    noted = now;
 }
 
 void FontLibrary::note_into(std::string_view utf8, CharSet& set) {

@@ -22,6 +22,7 @@
 #include "ui/glyphs/atlas_texture.hpp"
 #include "ui/glyphs/shelf_packer.hpp"
 
+#include "core/text_signature.hpp"
 #include "platform/font_lookup.hpp"
 
 struct FT_LibraryRec_;
@@ -142,10 +143,10 @@ private:
     CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
     CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
-    // Each group's text as last noted. Comparing with it costs a fraction of
-    // decoding again, which a pasted list of half a million lines would make
-    // a good part of every frame.
-    std::vector<std::string> noted_group_texts_;
+    // Each group's text as last noted, by signature: decoding again every
+    // frame would take a good part of it for a pasted list of half a million
+    // lines, and a kept copy would double a workspace of hundreds of MB.
+    std::vector<TextSignature> noted_group_texts_;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it

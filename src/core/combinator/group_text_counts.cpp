@@ -10,20 +10,24 @@ namespace kalvo {
 const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
-    // A new entry holds the empty text with its counts.
-    if (entry.text != text) {
-        entry.text.assign(text);
+    const TextSignature now = TextSignature::of(text);
+    if (!(entry.counted == now)) {
+        entry.counted = now;
         entry.counts.keywords = count_keywords(text);
         entry.counts.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     }
     return entry.counts;
 }
 
+void GroupTextCounts::edited(std::size_t index) {
+    if (index < entries_.size()) entries_[index].counted.valid = false;
+}
+
 std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<GroupData>& groups) {
     std::vector<std::uint64_t> counts;
     counts.reserve(groups.size());
     for (std::size_t i = 0; i < groups.size(); ++i) counts.push_back(of(i, groups[i].text).keywords);
-    if (entries_.size() > groups.size()) entries_.resize(groups.size());  // removed groups' copies go
+    if (entries_.size() > groups.size()) entries_.resize(groups.size());  // removed groups' entries go
     return counts;
 }
 

@@ -1,8 +1,7 @@
 // Keyword and line counts of the group texts for the editor, which shows
-// them every frame. A text is recounted only when it differs from the copy
-// counted last: comparing it with that copy is a fraction of the cost of
-// counting, which a pasted list of half a million lines makes longer than
-// a frame.
+// them every frame. A text is recounted only when its signature changed or
+// the editor reported an edit. No copy of any text is kept: a workspace of
+// hundreds of megabytes must not be held twice, nor compared in a frame.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/combinator/workspace.hpp"
+#include "core/text_signature.hpp"
 
 namespace kalvo {
 
@@ -24,12 +24,14 @@ public:
 
     // The counts of `text`, the text of the group at `index`.
     const Counts& of(std::size_t index, std::string_view text);
+    // The group's text was edited in place: it is recounted at the next of().
+    void edited(std::size_t index);
     // The keyword count of every group, in order.
     std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
 
 private:
     struct Entry {
-        std::string text;
+        TextSignature counted;
         Counts counts;
     };
     std::vector<Entry> entries_;
