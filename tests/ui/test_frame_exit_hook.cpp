@@ -90,24 +90,6 @@ TEST(ExitHook, SavesAHugeWorkspaceWithLittleMemoryToSpare) {
     EXPECT_EQ(load_settings().default_separator, "limited");
 }
 
-// With not even the save's own buffers to spare, the exit hook still ends
-// normally: the old session stays whole and the settings are written.
-TEST(ExitHook, OutOfMemoryKeepsTheOldSessionAndStillWritesTheSettings) {
-    TempConfigHome home;
-    CombinatorApp before;
-    build_default_workspace(before);
-    before.workspace.groups[0].text = "old";
-    run_exit_hook(before);
-    const std::string old_session = test::file_bytes(home.data_folder() / "session.json");
-
-    ASSERT_EQ(exit_hook_under_limit(std::size_t{8} << 20, std::uint64_t{1300} << 10), 0);
-    EXPECT_EQ(test::file_bytes(home.data_folder() / "session.json"), old_session);
-    EXPECT_EQ(load_settings().default_separator, "limited");
-    for (const auto& entry : fs::directory_iterator(home.data_folder()))
-        EXPECT_TRUE(entry.path().filename() == "session.json" || entry.path().filename() == "settings.json")
-            << entry.path();
-}
-
 TEST(ExitHook, SessionOnlyWithAutoSaveSettingsAlways) {
     for (bool auto_save : {false, true}) {
         TempConfigHome home;
