@@ -22,7 +22,7 @@
 #include "ui/glyphs/atlas_texture.hpp"
 #include "ui/glyphs/shelf_packer.hpp"
 
-#include "core/text_signature.hpp"
+#include "core/combinator/text_edit.hpp"
 #include "platform/font_lookup.hpp"
 
 struct FT_LibraryRec_;
@@ -72,6 +72,10 @@ public:
     void note_name(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
     void note_app_text(const CombinatorApp& app);
+    // An edit the keyword editor made to group `index`'s text: only the
+    // inserted text is looked at, and the text as last noted follows the
+    // edit, so the next note_app_text finds nothing new in the group.
+    void note_group_edit(std::size_t index, const TextEdit& edit);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
     // own copy of the pixels is freed) and sends later glyphs there too.
     // The texture must outlive the library's use of it.
@@ -143,10 +147,10 @@ private:
     CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
     CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
-    // Each group's text as last noted, by signature: decoding again every
-    // frame would take a good part of it for a pasted list of half a million
-    // lines, and a kept copy would double a workspace of hundreds of MB.
-    std::vector<TextSignature> noted_group_texts_;
+    // Each group's text as last noted. Comparing with it costs a fraction of
+    // decoding again, which a pasted list of half a million lines would make
+    // a good part of every frame.
+    std::vector<std::string> noted_group_texts_;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
@@ -166,6 +170,10 @@ private:
     int build_count_ = 0;
     double last_build_ms_ = 0.0;
 };
+
+// note_group_edit on the library registered with the current ImGui
+// context; nothing without one (headless drawing).
+void note_group_edit_in_context(std::size_t group, const TextEdit& edit);
 
 // Text on its way to a label or button: the button emoji 📋 💾 📂 (above
 // U+FFFF, which 16-bit ImGui cannot draw) become the private-use code
