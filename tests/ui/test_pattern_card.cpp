@@ -221,10 +221,11 @@ TEST_F(PatternCard, LargeCountsHaveCommasAndThePatternCountHasNone) {
 TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
     Workspace ws;
     ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
-    for (int i = 0; i < 3000; ++i)
-        ws.patterns.push_back(i % 500 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
+    // Few enough that the tall window's draw list keeps to 16-bit indices.
+    for (int i = 0; i < 160; ++i)
+        ws.patterns.push_back(i % 60 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
     const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
-    const std::string summary = fill_template(ui::text::kPatternsSummary, {"3000", "3,000"});
+    const std::string summary = fill_template(ui::text::kPatternsSummary, {"160", "160"});
     auto summary_top = [&](ImVec2 display, bool& last_row_drawn) {
         UiHarness ui(display);
         ui.set_draw([&] {
@@ -233,11 +234,11 @@ TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
             ImGui::End();
         });
         ui.step(2);
-        last_row_drawn = ui.find(fill_template(ui::text::kPatternLabel, {"3000"})) != nullptr;
+        last_row_drawn = ui.find(fill_template(ui::text::kPatternLabel, {"160"})) != nullptr;
         return ui.require(summary).min.y;
     };
     bool all_drawn = false, last_drawn = true;
-    const float tall = summary_top({1050.0f, 400000.0f}, all_drawn);
+    const float tall = summary_top({1050.0f, 20000.0f}, all_drawn);
     const float clipped = summary_top({1050.0f, 800.0f}, last_drawn);
     EXPECT_TRUE(all_drawn);
     EXPECT_FALSE(last_drawn);
