@@ -1,6 +1,8 @@
 // Start-up and shut-down of the application object.
 #include "app/app_lifecycle.hpp"
 
+#include <exception>
+
 #include "app/persistence/session.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/engine.hpp"
@@ -28,8 +30,18 @@ void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiSt
 }
 
 void run_exit_hook(const CombinatorApp& app) {
-    if (app.settings.auto_save) save_session(app.workspace);
-    save_settings(app.settings);
+    // Neither write may end the process: a session save that runs out of
+    // memory keeps the old session.json, and the settings are still written.
+    if (app.settings.auto_save) {
+        try {
+            save_session(app.workspace);
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        save_settings(app.settings);
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace kalvo

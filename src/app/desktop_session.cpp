@@ -39,6 +39,12 @@ void pump_window_events_without_drawing() {
         SDL_FlushEvent(type);
 }
 
+bool quit_requested() {
+    // Looked at, not taken: the event loop ends on it once the dialog is gone.
+    SDL_Event quit;
+    return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 std::string SdlClipboard::set_text(std::string_view text) {
     if (text.size() > limit_) return fill_template(ui::text::kClipboardTooLarge, {tool_});
     SDL_ClearError();  // SDL keeps an old error text after a success
@@ -63,9 +69,11 @@ struct DesktopSession::Parts {
     std::string pasted;  // ImGui reads the pasted text after the hook returns
 #ifndef _WIN32
     PosixProcessRunner runner;
-    PortalFileDialog portal{pump_window_events_without_drawing};
-    ProgramDialog zenity{runner, zenity_arguments, zenity_outcome, pump_window_events_without_drawing};
-    ProgramDialog kdialog{runner, kdialog_arguments, kdialog_outcome, pump_window_events_without_drawing};
+    PortalFileDialog portal{pump_window_events_without_drawing, quit_requested};
+    ProgramDialog zenity{runner, zenity_arguments, zenity_outcome, pump_window_events_without_drawing,
+                         quit_requested};
+    ProgramDialog kdialog{runner, kdialog_arguments, kdialog_outcome, pump_window_events_without_drawing,
+                          quit_requested};
     DialogChain dialogs{{&portal, &zenity, &kdialog}, "zenity"};
     std::vector<ClipboardTool> tools = clipboard_tools_for(env("WAYLAND_DISPLAY"), env("DISPLAY"));
     SdlClipboard sdl_clipboard{kSdlClipboardLimit, sdl_clipboard_tool(tools)};

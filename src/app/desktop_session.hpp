@@ -19,6 +19,9 @@ namespace kalvo {
 // keeps answering its window manager (so it is not marked as hung). Input
 // meant for it meanwhile is dropped; releases are kept so no key stays held.
 void pump_window_events_without_drawing();
+// True once the program has been asked to quit (a quit signal, the session
+// ending): an open dialog is then closed at once so the exit hook runs.
+bool quit_requested();
 
 // The window toolkit's own clipboard: texts up to `limit` bytes, for a
 // desktop without clipboard programs (above that the toolkit's single X

@@ -176,16 +176,15 @@ bool collect_export(CombinatorApp& app, std::chrono::milliseconds wait) {
 }
 
 void save_workspace_file(CombinatorApp& app) {
-    // The copy is taken before the dialog, as the user saw the workspace.
-    const SessionState state = session_state_of(app.workspace);
+    // The dialog holds the frame, so the workspace written is the one the
+    // user saw when asking to save; it is streamed from where it lives.
     const DialogOutcome outcome = ask(app.desktop.dialogs, workspace_request(DialogKind::Save));
     if (!chosen(app, outcome, text::kSaveFailed)) return;
-    const std::error_code error = write_file_atomically(outcome.path, write_session_state(state));
-    if (error) post_status(app, fill_template(text::kSaveFailed, {error_description(error)}), true);
+    save_workspace_file_to(app, outcome.path);
 }
 
 void save_workspace_file_to(CombinatorApp& app, const std::filesystem::path& path) {
-    const std::error_code error = write_file_atomically(path, write_session_state(session_state_of(app.workspace)));
+    const std::error_code error = save_workspace_document(path, app.workspace);
     if (error) post_status(app, fill_template(text::kSaveFailed, {error_description(error)}), true);
 }
 
@@ -201,12 +200,12 @@ void load_workspace_file_from(CombinatorApp& app, const std::filesystem::path& p
         post_status(app, fill_template(text::kWorkspaceLoadFailed, {error_description(error)}), true);
         return;
     }
-    const std::optional<SessionState> state = read_session_state(*bytes);
+    std::optional<SessionState> state = read_session_state(*bytes);
     if (!state) {
         post_status(app, fill_template(text::kWorkspaceLoadFailed, {text::kNotWorkspaceFile}), true);
         return;
     }
-    apply_session_state(app.workspace, *state);
+    apply_session_state(app.workspace, std::move(*state));
     post_status(app, std::string(text::kWorkspaceLoaded), false);
 }
 

@@ -3,6 +3,10 @@
 #include "app/frame.hpp"
 
 #include <cmath>
+#include <new>
+#include <string>
+
+#include <imgui_internal.h>
 
 #include "app/file_actions.hpp"
 #include "app/file_drop.hpp"
@@ -10,6 +14,7 @@
 #include "app/toast.hpp"
 #include "ui/main_view/main_view.hpp"
 #include "ui/theme/apply_theme.hpp"
+#include "ui/ui_text.hpp"
 
 namespace kalvo {
 
@@ -75,7 +80,9 @@ std::array<ImVec2, 6> resize_grip_dots(ImVec2 display) {
     return {{{r - 6, b - 6}, {r - 11, b - 6}, {r - 6, b - 11}, {r - 16, b - 6}, {r - 11, b - 11}, {r - 6, b - 16}}};
 }
 
-bool update_frame(CombinatorApp& app) {
+namespace {
+
+bool update_frame_unguarded(CombinatorApp& app) {
     ImGuiIO& io = ImGui::GetIO();
     reapply_theme_if_dirty(app);
     collect_export(app);
@@ -90,6 +97,20 @@ bool update_frame(CombinatorApp& app) {
     // A run, copy or file write working in the background: its progress is
     // drawn every frame.
     return counting || (app.run_job && app.run_job->busy()) || results_in_use(app);
+}
+
+}  // namespace
+
+bool update_frame(CombinatorApp& app) {
+    try {
+        return update_frame_unguarded(app);
+    } catch (const std::bad_alloc&) {
+        // Whatever the frame was doing is dropped; the windows, styles and
+        // fonts it left pushed are popped so the next frame starts clean.
+        ImGui::ErrorCheckEndFrameRecover(nullptr);
+        post_status(app, std::string(ui::text::kOutOfMemory), true);
+        return true;
+    }
 }
 
 }  // namespace kalvo

@@ -9,7 +9,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #  ifndef NOMINMAX
@@ -70,28 +74,117 @@ WindowsDevice windows_device_named_by(const std::filesystem::path& path) {
                           name[3] >= L'1' && name[3] <= L'9';
     return numbered ? WindowsDevice::other : WindowsDevice::none;
 }
+
+// Renames the open temporary file over `target` in the same folder: a name
+// without a folder renames within the file's own folder.
+bool rename_open_file(HANDLE handle, const std::filesystem::path& target) {
+    const std::wstring name = target.filename().native();
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, name.c_str(), info->FileNameLength);
+    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+}
 #endif
 
 #ifndef _WIN32
-// The descriptor a path names directly ("/dev/stdout", "/dev/fd/3",
-// "/proc/self/fd/3"), or -1. Such a path is a link to whatever the
-// descriptor has open; renaming over it would replace that file instead of
-// writing to the stream the caller handed over.
-int descriptor_named_by(const std::filesystem::path& path) {
-    const std::string name = path.lexically_normal().string();
-    if (name == "/dev/stdin") return 0;
-    if (name == "/dev/stdout") return 1;
-    if (name == "/dev/stderr") return 2;
-    for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
-        if (name.compare(0, folder.size(), folder) != 0 || name.size() == folder.size()) continue;
-        int fd = 0;
-        for (std::size_t i = folder.size(); i < name.size(); ++i) {
-            if (name[i] < '0' || name[i] > '9' || fd > 100000000) return -1;
-            fd = fd * 10 + (name[i] - '0');
-        }
-        return fd;
+// A descriptor a path leads to: one of this process's own, or one of
+// another process (a shell's "/proc/$$/fd/1") that can only be opened anew.
+struct NamedDescriptor {
+    int fd = -1;
+    bool own = true;
+    std::string path;  // the /proc entry to open when not our own
+};
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.size() < 10 && std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+}
+
+std::vector<std::string> components(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
     }
-    return -1;
+    return parts;
+}
+
+// "/proc/<pid>/fd/<n>" or "/proc/<pid>/task/<tid>/fd/<n>", the form every
+// other name of a descriptor (/dev/stdout, /dev/fd/N, /proc/self/...,
+// /proc/thread-self/...) takes once its links are followed.
+std::optional<NamedDescriptor> proc_descriptor(const std::vector<std::string>& parts) {
+    const std::size_t n = parts.size();
+    const bool process = n == 4 && parts[2] == "fd";
+    const bool thread = n == 6 && parts[2] == "task" && all_digits(parts[3]) && parts[4] == "fd";
+    if (parts.empty() || parts[0] != "proc" || !(process || thread) || !all_digits(parts[1]) ||
+        !all_digits(parts[n - 1]))
+        return std::nullopt;
+    NamedDescriptor named;
+    named.fd = std::stoi(parts[n - 1]);
+    named.own = std::stol(parts[1]) == static_cast<long>(::getpid());
+    for (const std::string& part : parts) named.path += "/" + part;
+    return named;
+}
+
+// Where /dev or /proc lack the links (some containers), the usual names
+// still mean the descriptor, never a file to create.
+std::optional<NamedDescriptor> spelled_descriptor(const std::filesystem::path& path) {
+    const std::string name = path.lexically_normal().string();
+    const std::string_view standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int fd = 0; fd < 3; ++fd)
+        if (name == standard[fd]) return NamedDescriptor{fd, true, {}};
+    for (std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")})
+        if (name.starts_with(folder) && all_digits(std::string_view(name).substr(folder.size())))
+            return NamedDescriptor{std::stoi(name.substr(folder.size())), true, {}};
+    return std::nullopt;
+}
+
+// Whether `path` leads to a descriptor: its links are followed one step at
+// a time (as the kernel would) and every step is checked, so a link to
+// /dev/stdout, "../../dev/stdout" or /proc/thread-self/fd/1 count as well.
+// The descriptor entries themselves are never followed: they lead to
+// whatever file the descriptor has open.
+std::optional<NamedDescriptor> descriptor_named_by(const std::filesystem::path& path) {
+    std::vector<std::string> resolved;
+    std::vector<std::string> pending = components(path.string());
+    if (!path.string().starts_with("/")) {
+        std::error_code ec;
+        const auto cwd = std::filesystem::current_path(ec);
+        if (ec) return std::nullopt;
+        resolved = components(cwd.string());
+    }
+    std::reverse(pending.begin(), pending.end());  // next component at the back
+    int links_left = 40;                           // the kernel's own limit
+    while (!pending.empty()) {
+        std::string part = std::move(pending.back());
+        pending.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!resolved.empty()) resolved.pop_back();
+            continue;
+        }
+        resolved.push_back(std::move(part));
+        if (auto named = proc_descriptor(resolved)) return named;
+        std::string here;
+        for (const std::string& p : resolved) here += "/" + p;
+        char target[4096];
+        const ssize_t length = ::readlink(here.c_str(), target, sizeof target);
+        if (length < 0) continue;  // not a link (or not there): the walk goes on lexically
+        if (--links_left < 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
+        const std::string_view link(target, static_cast<std::size_t>(length));
+        resolved.pop_back();
+        if (link.starts_with("/")) resolved.clear();
+        std::vector<std::string> more = components(link);
+        pending.insert(pending.end(), more.rbegin(), more.rend());
+    }
+    return spelled_descriptor(path);
 }
 
 // An unnamed file in `folder` (Linux O_TMPFILE): a process killed while
@@ -137,10 +230,13 @@ std::string error_description(const std::error_code& error) { return error.messa
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(resolve_target(target)) {
 #ifndef _WIN32
-    if (int named = descriptor_named_by(target); named >= 0) {
+    if (const auto named = descriptor_named_by(target)) {
         // Written through the descriptor as it stands (appending when the
         // shell opened it for appending), never truncated or replaced.
-        fd_ = ::fcntl(named, F_DUPFD_CLOEXEC, 3);
+        // Another process's descriptor can only be opened anew: appending
+        // continues it without cutting what is already there.
+        fd_ = named->own ? ::fcntl(named->fd, F_DUPFD_CLOEXEC, 3)
+                         : ::open(named->path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd_ < 0) {
             error_ = last_errno();
             return;
@@ -160,6 +256,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
         }
         open_ = true;
         in_place_ = true;
+        return;
+    }
+    // A file its owner made read-only (or that this user may not write)
+    // is refused as the system refuses writing it in place; renaming over
+    // it would succeed and quietly drop the protection.
+    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ((existing.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
+        error_ = std::make_error_code(std::errc::permission_denied);
         return;
     }
 #else
@@ -209,7 +313,9 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp_ = temp_path_for(target_);
 #ifdef _WIN32
-        HANDLE h = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // DELETE access: the file is renamed through this handle.
+        HANDLE h = CreateFileW(temp_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = h;
             open_ = true;
@@ -237,9 +343,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
 
 #ifndef _WIN32
 void AtomicFileWriter::keep_target_mode() {
-    // A replaced file keeps its permissions (settings stay private).
+    // A replaced file keeps its permissions (settings stay private) and, as
+    // far as this user may set them, its owner and group: a shared file
+    // stays shared with its group. Ownership goes first, as changing it
+    // clears the set-id bits.
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(fd_, st.st_mode & 07777);
 }
 
 bool AtomicFileWriter::name_unnamed_file() {
@@ -337,10 +448,16 @@ bool AtomicFileWriter::commit() {
     }
     if (!error_ && !FlushFileBuffers(handle_))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    // Renamed while still held: once closed under its temporary name,
+    // another save into this folder takes it for abandoned and may delete
+    // it before a rename by name. Where the file system cannot rename an
+    // open file, the rename by name after closing remains.
+    const bool renamed = !error_ && rename_open_file(handle_, target_);
     CloseHandle(handle_);
     handle_ = nullptr;
     open_ = false;
-    if (!error_ && !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error_ && !renamed &&
+        !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
     if (!error_) temp_exists_ = false;
 #else

@@ -5,8 +5,11 @@
 // Linux the temporary file has no name until it is complete, so a killed
 // save leaves nothing; elsewhere a killed save's file is removed by the next
 // save into the same folder. Targets that are not regular files (devices,
-// pipes) and paths naming a descriptor (/dev/stdout, /dev/fd/N) are written
-// in place, as are Windows devices ("NUL"; "CON" is the standard output).
+// pipes) and paths leading to a descriptor (/dev/stdout, /dev/fd/N,
+// /proc/<pid>/fd/N, links to them) are written in place, as are Windows
+// devices ("NUL"; "CON" is the standard output). A replaced file keeps its
+// mode, and its owner and group where this user may set them; a read-only
+// target is refused ("Permission denied") and left as it is.
 #pragma once
 
 #include <cstddef>

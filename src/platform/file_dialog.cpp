@@ -117,7 +117,11 @@ DialogOutcome ProgramDialog::show(const FileDialogRequest& request) {
     ProcessRequest process;
     process.argv = arguments_(request);
     process.while_waiting = while_waiting_;
-    return outcome_(runner_.run(process));
+    process.stop_waiting = stop_waiting_;
+    const ProcessResult result = runner_.run(process);
+    // Closed by us: the user chose nothing.
+    if (result.stopped) return {DialogOutcome::Kind::Cancelled, {}, {}};
+    return outcome_(result);
 }
 
 std::string path_from_file_uri(std::string_view uri) {

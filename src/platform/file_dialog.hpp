@@ -71,8 +71,15 @@ class ProgramDialog : public FileDialogs {
 public:
     using Arguments = std::vector<std::string> (*)(const FileDialogRequest&);
     using Outcome = DialogOutcome (*)(const ProcessResult&);
-    ProgramDialog(ProcessRunner& runner, Arguments arguments, Outcome outcome, std::function<void()> while_waiting)
-        : runner_(runner), arguments_(arguments), outcome_(outcome), while_waiting_(std::move(while_waiting)) {}
+    // `stop_waiting`: asked while the dialog is open; true closes it (the
+    // program is ended) and the outcome is Cancelled.
+    ProgramDialog(ProcessRunner& runner, Arguments arguments, Outcome outcome, std::function<void()> while_waiting,
+                  std::function<bool()> stop_waiting = {})
+        : runner_(runner),
+          arguments_(arguments),
+          outcome_(outcome),
+          while_waiting_(std::move(while_waiting)),
+          stop_waiting_(std::move(stop_waiting)) {}
     DialogOutcome show(const FileDialogRequest& request) override;
 
 private:
@@ -80,6 +87,7 @@ private:
     Arguments arguments_;
     Outcome outcome_;
     std::function<void()> while_waiting_;
+    std::function<bool()> stop_waiting_;
 };
 
 // "file:///a%20b" -> "/a b"; empty when it is not a local file URI.
@@ -90,11 +98,14 @@ std::string path_from_file_uri(std::string_view uri);
 // there is no bus or no portal with a file chooser.
 class PortalFileDialog : public FileDialogs {
 public:
-    explicit PortalFileDialog(std::function<void()> while_waiting) : while_waiting_(std::move(while_waiting)) {}
+    // `stop_waiting` as for ProgramDialog: true closes the portal's request.
+    explicit PortalFileDialog(std::function<void()> while_waiting, std::function<bool()> stop_waiting = {})
+        : while_waiting_(std::move(while_waiting)), stop_waiting_(std::move(stop_waiting)) {}
     DialogOutcome show(const FileDialogRequest& request) override;
 
 private:
     std::function<void()> while_waiting_;
+    std::function<bool()> stop_waiting_;
 };
 #else
 // IFileOpenDialog / IFileSaveDialog, modal to no owner window.

@@ -153,6 +153,17 @@ bool means_unavailable(const sd_bus_error& error) {
     return false;
 }
 
+// Request.Close takes the dialog off the screen. Sent without waiting for
+// the answer: the program is quitting and the bus connection closes next.
+void close_request(sd_bus* bus, const std::string& handle) {
+    Message close;
+    if (sd_bus_message_new_method_call(bus, &close.m, kService, handle.c_str(), "org.freedesktop.portal.Request",
+                                       "Close") < 0)
+        return;
+    sd_bus_message_set_expect_reply(close.m, 0);
+    if (sd_bus_send(bus, close.m, nullptr) >= 0) sd_bus_flush(bus);
+}
+
 const DialogOutcome kUnavailable{DialogOutcome::Kind::Unavailable, {}, "xdg-desktop-portal"};
 
 DialogOutcome failed(const std::string& why) { return {DialogOutcome::Kind::Failed, {}, "portal: " + why}; }
@@ -195,6 +206,10 @@ DialogOutcome PortalFileDialog::show(const FileDialogRequest& request) {
         if (r > 0) continue;
         if (sd_bus_wait(bus.bus, kWaitSliceUsec) < 0) return failed("the session bus went away");
         if (while_waiting_) while_waiting_();
+        if (stop_waiting_ && stop_waiting_()) {
+            close_request(bus.bus, handle);
+            return {DialogOutcome::Kind::Cancelled, {}, {}};
+        }
     }
     if (pending.response != 0) return {DialogOutcome::Kind::Cancelled, {}, {}};
     const std::string path = path_from_file_uri(pending.uri);

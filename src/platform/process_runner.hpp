@@ -22,6 +22,9 @@ struct ProcessRequest {
     // Called about every 20 ms while the program runs, so the caller's
     // window keeps answering its desktop.
     std::function<void()> while_waiting;
+    // Asked after each while_waiting call: true ends the program at once
+    // (the window is quitting and must not wait for a dialog).
+    std::function<bool()> stop_waiting;
 };
 
 struct ProcessResult {
@@ -29,6 +32,7 @@ struct ProcessResult {
     bool exited = false;       // ended by exit(); otherwise a signal or the timeout
     int exit_status = -1;      // when `exited`
     bool timed_out = false;    // stopped by us after the timeout
+    bool stopped = false;      // ended by us because stop_waiting asked
     std::string output;        // standard output
     std::string errors;        // standard error
     std::string start_error;   // the system's description when it did not start

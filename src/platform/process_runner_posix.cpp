@@ -136,6 +136,20 @@ bool spawn(const ProcessRequest& request, Child& child, ProcessResult& result) {
     return true;
 }
 
+// Asks the program to end, as a desktop does, and ends it for good if it
+// has not within a moment.
+void end_child(pid_t pid) {
+    constexpr int kGraceMs = 200;
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < kGraceMs; waited += kPollMs) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        poll(nullptr, 0, kPollMs);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
 void record_status(int status, ProcessResult& result) {
     result.exited = WIFEXITED(status);
     if (result.exited) result.exit_status = WEXITSTATUS(status);
@@ -193,6 +207,11 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
             return result;
         }
         if (request.while_waiting) request.while_waiting();
+        if (request.stop_waiting && request.stop_waiting()) {
+            end_child(child.pid);
+            result.stopped = true;
+            return result;
+        }
     }
 }
 

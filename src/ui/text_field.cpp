@@ -11,6 +11,7 @@
 #include "ui/text_field.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -256,6 +257,51 @@ public:
     FieldColours& operator=(const FieldColours&) = delete;
 };
 
+// A text this long is shown, while its field is not being edited, by
+// drawing only the lines in view: ImGui's own field and the stand-in
+// mapping read all of the text in every frame, which for hundreds of
+// megabytes takes far longer than a frame. Clicking it starts the real
+// field, which takes that same click.
+constexpr std::size_t kViewOnlyBytes = std::size_t{1} << 20;
+// Of a longer line only this much is drawn; the field's width clips it anyway.
+constexpr std::size_t kDrawnLineBytes = 4096;
+
+bool draw_text_in_view(const char* id, const std::string& text, ImVec2 size) {
+    const ImGuiID field = ImGui::GetID(id);
+    if (text.size() <= kViewOnlyBytes || ImGui::GetActiveID() == field) return false;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImRect box(min, {min.x + size.x, min.y + size.y});
+    if (ImGui::IsMouseClicked(0) && ImGui::IsMouseHoveringRect(box.Min, box.Max) && ImGui::IsWindowHovered())
+        return false;
+    ImGui::ItemSize(box);
+    if (!ImGui::ItemAdd(box, field)) return true;  // out of view: nothing to draw
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(box.Min, box.Max, ImGui::GetColorU32(ImGuiCol_FrameBg), style.FrameRounding);
+    const float line_h = ImGui::GetTextLineHeight();
+    const float top = box.Min.y + style.FramePadding.y;
+    const float first = std::max(0.0f, std::floor((std::max(draw->GetClipRectMin().y, box.Min.y) - top) / line_h));
+    const float last = std::ceil((std::min(draw->GetClipRectMax().y, box.Max.y) - top) / line_h);
+    // The lines above the view are skipped, not measured.
+    std::size_t at = 0;
+    for (float line = 0.0f; line < first && at < text.size(); line += 1.0f) {
+        const std::size_t end = text.find('\n', at);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    draw->PushClipRect(box.Min, box.Max, true);
+    const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+    for (float line = first; line <= last && at < text.size(); line += 1.0f) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const char* begin = text.data() + at;
+        draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), {box.Min.x + style.FramePadding.x, top + line * line_h},
+                      colour, begin, begin + std::min(end - at, kDrawnLineBytes));
+        at = end + 1;
+    }
+    draw->PopClipRect();
+    return true;
+}
+
 bool single_line(const char* id, std::string& text, const ThemePalette& theme, const char* hint, float width,
                  ImGuiInputTextFlags flags, bool framed) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
@@ -290,6 +336,10 @@ bool input_text_multiline(const char* id, std::string& text, const ThemePalette&
     bool changed = false;
     {
         FieldColours colours(theme, true, false);
+        if (draw_text_in_view(id, text, size)) {
+            log_last_item(id);
+            return false;
+        }
         changed = guarded(id, text, flags,
                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
                               return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);

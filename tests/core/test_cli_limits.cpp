@@ -95,6 +95,37 @@ TEST_F(CliLimits, DescriptorPathsAreWrittenThroughNotReplaced) {
     }
 }
 
+// Other names of the same descriptor: what decides is what the path leads
+// through, not how it is spelled. Each runs from a shell whose standard
+// output appends to log.txt; $$ is that shell, another process.
+TEST_F(CliLimits, EveryNameLeadingToADescriptorIsWrittenThrough) {
+    kalvo::SessionState small{{{"a", "x\ny"}}, {{0}}, " ", "", "", false, false};
+    ASSERT_TRUE(kalvo::write_workspace_file(dir / "ws.json", small));
+    std::filesystem::create_symlink("/dev/stdout", dir / "to-stdout");
+    std::string up;  // from the test folder to the root, however deep it lies
+    for (const auto& part : dir.path().relative_path()) up += part.empty() ? "" : "../";
+    const std::string combine = std::string(KALVO_COMBINE_PATH) + " ws.json --output ";
+    const std::vector<std::string> scripts = {
+        combine + "/proc/$$/fd/1; exit $?",
+        combine + "/proc/thread-self/fd/1",
+        combine + up + "dev/stdout",
+        combine + "to-stdout",
+        combine + "/proc/self/task/../fd/1",
+    };
+    for (const std::string& script : scripts) {
+        kalvo::test::put_file(dir / "log.txt", "keep\n");
+        ChildSetup setup;
+        setup.stdout_path = path("log.txt");
+        setup.stdout_append = true;
+        setup.stderr_path = path("stderr");
+        const std::string in_folder = "cd '" + dir.path().string() + "' && " + script;
+        int status = Child::spawn(setup, {"/bin/sh", "-c", in_folder}).wait();
+        EXPECT_EQ(status, 0) << script << kalvo::test::file_bytes(dir / "stderr");
+        EXPECT_EQ(kalvo::test::file_bytes(dir / "log.txt"), "keep\nx\ny") << script;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-stdout")) << script;
+    }
+}
+
 }  // namespace
 
 #endif  // _WIN32

@@ -443,6 +443,27 @@ TEST(EstimateRunBytes, ArenaExactPlusRecordsAndScratch) {
     EXPECT_GT(estimate_run_bytes(huge, {Pattern(7, 0)}, o), std::uint64_t{1} << 61);  // 2^56 entries, 30+ bytes each
 }
 
+// A pattern may name groups a million times; the estimate stays exact and
+// answers at once.
+TEST(EstimateRunBytes, MillionIndexPatternIsExactAndSaturatesOnlyWhenTheProductDoes) {
+    const auto groups = make_groups({"a\nbb", "x", lines(256)});
+    const CombineOptions o = plain();
+    Pattern one_of_each(1'000'000, 1);
+    one_of_each[0] = 0;  // "a" or "bb", then 999,999 times "x"
+    ResultList r;
+    run_combination(groups, {one_of_each}, o, r);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(estimate_run_bytes(groups, {one_of_each}, o), r.byte_size() + 2 * 8);
+
+    Pattern saturating(1'000'000, 1);
+    for (std::size_t k = 0; k < 8; ++k) saturating[k * 100'000] = 2;  // 256^8 = 2^64 combinations
+    EXPECT_EQ(estimate_run_bytes(groups, {saturating}, o), UINT64_MAX);
+    Pattern two_lists(1'000'000, 1);
+    two_lists[3] = two_lists[500'000] = 2;  // 65,536 texts of about 2 MB each
+    EXPECT_LT(estimate_run_bytes(groups, {two_lists}, o), UINT64_MAX);
+    EXPECT_GT(estimate_run_bytes(groups, {two_lists}, o), std::uint64_t{65'536} * 1'999'999);
+}
+
 TEST(ResetWorkspace, ReplacesWorkspaceKeepsSwitches) {
     for (std::uint64_t count : {0u, 1u, 3u}) {
         Workspace ws;

@@ -114,6 +114,23 @@ TEST(ProgramDialog, StartsTheProgramWithItsArgumentsAndKeepsTheWindowAlive) {
     EXPECT_EQ(pumps, 1);
 }
 
+// A dialog ended because the window is quitting chose nothing: no error
+// toast, whatever the program would have said about being killed.
+TEST(ProgramDialog, ADialogEndedOnQuitIsCancelled) {
+    FakeProcessRunner runner;
+    ProcessResult stopped;
+    stopped.start = ProcessResult::Start::Started;
+    stopped.stopped = true;
+    runner.answers.push_back(stopped);
+    bool quitting = false;
+    ProgramDialog dialog(runner, zenity_arguments, zenity_outcome, [] {}, [&] { return quitting; });
+    EXPECT_EQ(dialog.show(open_request()).kind, Kind::Cancelled);
+    ASSERT_TRUE(runner.requests[0].stop_waiting);
+    EXPECT_FALSE(runner.requests[0].stop_waiting());
+    quitting = true;
+    EXPECT_TRUE(runner.requests[0].stop_waiting());
+}
+
 class ScriptedDialog : public FileDialogs {
 public:
     explicit ScriptedDialog(DialogOutcome outcome) : outcome_(std::move(outcome)) {}

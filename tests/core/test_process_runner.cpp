@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/process_runner.hpp"
 
@@ -102,6 +105,35 @@ TEST(PosixProcessRunner, WaitingHookRunsWhileTheProgramRuns) {
     request.while_waiting = [&] { ++calls; };
     runner.run(request);
     EXPECT_GE(calls, 3);
+}
+
+// A dialog program that never answers is ended when the caller stops
+// waiting (the window is quitting), TERM first; its answer is "stopped".
+TEST(PosixProcessRunner, AProgramIsEndedWhenTheCallerStopsWaiting) {
+    char folder[] = "/tmp/kalvo-stop-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string marker = std::string(folder) + "/started";
+    PosixProcessRunner runner;
+    ProcessRequest request;
+    // Ignores TERM, so only the second, unconditional step ends it.
+    request.argv = {"sh", "-c", "trap '' TERM; echo $$ >" + marker + "; while :; do sleep 1; done"};
+    int polls = 0;
+    request.while_waiting = [&polls] { ++polls; };
+    request.stop_waiting = [&marker] { return ::access(marker.c_str(), F_OK) == 0; };
+    const ProcessResult r = runner.run(request);
+    EXPECT_EQ(r.start, ProcessResult::Start::Started);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.exited);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_GT(polls, 0);
+    std::FILE* f = std::fopen(marker.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    int pid = 0;
+    EXPECT_EQ(std::fscanf(f, "%d", &pid), 1);
+    std::fclose(f);
+    EXPECT_NE(::kill(pid, 0), 0) << "the program still runs";  // reaped, so gone
+    ::unlink(marker.c_str());
+    ::rmdir(folder);
 }
 
 }  // namespace

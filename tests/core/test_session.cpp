@@ -148,6 +148,8 @@ TEST(SessionReader, RefusesBrokenDocuments) {
         {"flag as number", edited("\"dedup_enabled\": true", "\"dedup_enabled\": 1")},
         {"separator null", edited("\"separator\": \" \"", "\"separator\": null")},
         {"byte order mark", "\xEF\xBB\xBF" + kOneGroupText},
+        {"byte order mark after a line feed", "\n\xEF\xBB\xBF" + kOneGroupText},
+        {"byte order mark after spaces and tabs", " \t \xEF\xBB\xBF" + kOneGroupText},
         {"trailing text", kOneGroupText + "}"},
         {"invalid UTF-8", edited("a\\nb", "a\xED\xA0\x80")},
         {"array at the top", "[" + kOneGroupText + "]"},
@@ -234,7 +236,7 @@ TEST(WorkspaceFile, LoadingTakesEmptyListsUnchangedAndKeepsFiltersAndLimits) {
     ws.patterns = {{0}};
     ws.options.exclude_filter = "zz";
     ws.options.max_chars = 9;
-    kalvo::apply_session_state(ws, *read);
+    kalvo::apply_session_state(ws, std::move(*read));
     EXPECT_TRUE(ws.groups.empty());
     EXPECT_TRUE(ws.patterns.empty());
     EXPECT_EQ(ws.options.separator, "-");

@@ -206,6 +206,8 @@ TEST(SettingsReader, RefusesTheWholeFileOnAnyBrokenRule) {
         {"missing window_height", edited(",\n  \"window_height\": 800.0", "")},
         {"missing theme_mode", edited("  \"theme_mode\": \"System\",\n", "")},
         {"byte order mark", "\xEF\xBB\xBF" + kDefaultText},
+        {"byte order mark after a line feed", "\n\xEF\xBB\xBF" + kDefaultText},
+        {"byte order mark after spaces and tabs", " \t \xEF\xBB\xBF" + kDefaultText},
         {"trailing text", kDefaultText + "x"},
         {"second value", kDefaultText + "{}"},
         {"NUL after the object", kDefaultText + std::string("\0", 1)},

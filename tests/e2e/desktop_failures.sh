@@ -3,7 +3,8 @@
 # end: SIGTERM, SIGHUP and SIGINT close it like a window close (session and
 # settings written, status 0); an X protocol error (a request too large for
 # the server) is reported and survived; a lost display connection still
-# writes the session and the settings before the process ends.
+# writes the session and the settings before the process ends; a quit
+# signal also closes a file dialog that is open.
 # Usage: bash desktop_failures.sh /path/to/kalvo /path/to/kalvo_wm_delete /path/to/kalvo_guard_probe
 set -u
 
@@ -65,6 +66,33 @@ if start_kalvo "$home"; then
         fail "width changed: $(grep window_width "$settings")"
     [ "$(grep -c '"name": "그룹' "$home/KalvoKeywordCombinator/session.json")" -eq 10 ] && ok "ten groups" ||
         fail "groups in session: $(grep -c '"name"' "$home/KalvoKeywordCombinator/session.json")"
+fi
+
+# A quit signal while a file dialog is open: the dialog (a stand-in that
+# never answers) is ended and the exit hook runs, instead of the window
+# waiting for the user to close the dialog first. No bus, so no portal.
+home="$WORK/sig-dialog"
+fake_bin="$WORK/fake-dialog-bin"
+mkdir -p "$fake_bin"
+printf '#!/bin/sh\necho $$ >"%s/dialog.pid"\nexec sleep 100000\n' "$fake_bin" >"$fake_bin/zenity"
+chmod +x "$fake_bin/zenity"
+if PATH="$fake_bin:$PATH" DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/no-bus" start_kalvo "$home"; then
+    xdotool windowfocus --sync "$WINDOW"
+    xdotool key ctrl+shift+s
+    for _ in $(seq 200); do [ -s "$fake_bin/dialog.pid" ] && break; sleep 0.1; done
+    if [ -s "$fake_bin/dialog.pid" ]; then
+        dialog_pid=$(cat "$fake_bin/dialog.pid")
+        kill -TERM "$KALVO_PID"
+        wait_exit; status=$STATUS
+        [ "$status" -eq 0 ] && ok "SIGTERM with a dialog open: exit status 0" ||
+            fail "SIGTERM with a dialog open: status $status"
+        files_written "$home" && ok "SIGTERM with a dialog open: session and settings written" ||
+            fail "SIGTERM with a dialog open: files missing"
+        kill -0 "$dialog_pid" 2>/dev/null && fail "the dialog program still runs" || ok "the dialog program was ended"
+        kill "$dialog_pid" 2>/dev/null
+    else
+        fail "the stand-in dialog never started: $(cat "$home/stderr")"
+    fi
 fi
 
 home="$WORK/x-lost"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "app/persistence/settings.hpp"
 
@@ -17,6 +18,13 @@
     } while (false)
 
 namespace kalvo::fuzz {
+
+// The files' rule on byte order marks, stated apart from the reader: one
+// before the value, after any JSON white space, makes the file unusable.
+inline bool byte_order_mark_before_value(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\n\r");
+    return first != std::string_view::npos && text.substr(first, 3) == "\xEF\xBB\xBF";
+}
 
 inline bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

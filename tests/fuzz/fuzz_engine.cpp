@@ -1,9 +1,11 @@
 // The combination engine on workspaces built from arbitrary bytes, small
 // enough to run (expected_count bounded): the tuned run must give exactly
 // what the naive one-string-per-entry run of the benchmarks gives, entry
-// for entry and in order, and its estimate must cover what it built.
+// for entry and in order, and its estimate must cover what it built. Half
+// the inputs build patterns of up to 200,000 indices (long_pattern.hpp).
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,10 +15,14 @@
 #include "baseline.hpp"
 #include "core/combinator/engine.hpp"
 #include "fuzz_check.hpp"
+#include "long_pattern.hpp"
 
 namespace {
 
 constexpr std::uint64_t kMaxEntries = 20000;
+// Long-pattern mode: indices per pattern, and positions the naive run may build.
+constexpr std::size_t kMaxPatternIndices = 200000;
+constexpr std::uint64_t kMaxBuiltPositions = 2000000;
 
 // Texts from a small alphabet, so duplicates, shared prefixes, white space
 // to trim, multi-byte characters and CSV quoting characters all turn up often.
@@ -46,10 +52,16 @@ std::string filter(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     kalvo::Workspace ws;
+    const bool long_patterns = in.ConsumeBool();
     const int groups = in.ConsumeIntegralInRange(0, 5);
-    for (int i = 0; i < groups; ++i) ws.groups.push_back({"g", text(in, 40)});
-    const int patterns = in.ConsumeIntegralInRange(0, 4);
+    // Long patterns multiply their groups' sizes: mostly single keywords there.
+    for (int i = 0; i < groups; ++i) ws.groups.push_back({"g", text(in, long_patterns ? 3 : 40)});
+    const int patterns = in.ConsumeIntegralInRange(0, long_patterns ? 2 : 4);
     for (int i = 0; i < patterns; ++i) {
+        if (long_patterns) {
+            ws.patterns.push_back(kalvo::fuzz::long_pattern(in, 6, kMaxPatternIndices));
+            continue;
+        }
         kalvo::Pattern p(in.ConsumeIntegralInRange(0, 5));
         for (auto& index : p) index = in.ConsumeIntegralInRange<std::size_t>(0, 6);  // 5, 6 name no group
         ws.patterns.push_back(std::move(p));
@@ -66,9 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     o.max_chars = in.ConsumeIntegralInRange<std::size_t>(0, 12);
 
     const std::uint64_t expected = kalvo::expected_count(ws.groups, ws.patterns);
-    if (expected > kMaxEntries) return 0;
+    // Made for every input, however long its patterns: it must stay linear.
+    const std::uint64_t estimate = kalvo::estimate_run_bytes(ws.groups, ws.patterns, o);
+    std::size_t longest = 0;
+    for (const auto& p : ws.patterns) longest = std::max(longest, p.size());
+    // The naive run builds every entry from scratch.
+    if (expected > kMaxEntries || expected * (longest + 1) > kMaxBuiltPositions) return 0;
     kalvo::ResultList results;
     kalvo::run_combination(ws.groups, ws.patterns, o, results);
+    FUZZ_CHECK(estimate >= results.byte_size() + results.size() * sizeof(kalvo::ResultList::Record));
     const std::vector<std::string> want = kalvo::bench::baseline_run(ws);
     FUZZ_CHECK(results.size() <= expected);
     FUZZ_CHECK(results.size() == want.size());

@@ -12,8 +12,11 @@
 #include "app/persistence/session.hpp"
 #include "app/persistence/settings.hpp"
 #include "fuzz_check.hpp"
+#include "long_pattern.hpp"
 
 namespace {
+
+constexpr std::size_t kMaxPatternIndices = 50000;  // long-pattern mode
 
 std::string text(FuzzedDataProvider& in) { return in.ConsumeRandomLengthString(64); }
 
@@ -56,6 +59,10 @@ void workspace_round_trip(FuzzedDataProvider& in) {
     }
     const int patterns = in.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < patterns; ++i) {
+        if (in.ConsumeBool()) {
+            s.patterns.push_back(kalvo::fuzz::long_pattern(in, SIZE_MAX, kMaxPatternIndices));
+            continue;
+        }
         kalvo::Pattern p(in.ConsumeIntegralInRange(0, 5));
         for (auto& index : p) index = in.ConsumeIntegral<std::size_t>();
         s.patterns.push_back(std::move(p));

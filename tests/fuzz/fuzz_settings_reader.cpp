@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto settings = kalvo::read_settings_text(text);
+    FUZZ_CHECK(!(settings && kalvo::fuzz::byte_order_mark_before_value(text)));
     if (!settings) return 0;
     const std::string written = kalvo::write_settings_text(*settings);
     const auto again = kalvo::read_settings_text(written);

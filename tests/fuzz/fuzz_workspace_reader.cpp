@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto state = kalvo::read_session_state(text);
+    FUZZ_CHECK(!(state && kalvo::fuzz::byte_order_mark_before_value(text)));
     if (!state) return 0;
     const std::string written = kalvo::write_session_state(*state);
     const auto again = kalvo::read_session_state(written);

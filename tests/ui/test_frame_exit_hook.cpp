@@ -7,7 +7,17 @@
 #include <string>
 
 #include "app/app_lifecycle.hpp"
+#include "app/persistence/session.hpp"
 #include "app/persistence/settings.hpp"
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "../core/child_process.hpp"
+#include "../core/test_settings_temp_dir.hpp"
+#endif
 
 namespace kalvo {
 namespace {
@@ -35,6 +45,50 @@ private:
     fs::path root_;
     std::optional<std::string> old_;
 };
+
+// Bytes of address space the process holds now (VmSize).
+std::uint64_t address_space_in_use() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    std::uint64_t kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmSize: %" SCNu64, &kib) == 1) break;
+    std::fclose(status);
+    return kib * 1024;
+}
+
+// In a forked child: a workspace of one group holding `text_bytes` bytes is
+// built, then the address space is capped at what the child holds plus
+// `headroom` and the exit hook runs. The child's exit status (128 + signal
+// when it died).
+int exit_hook_under_limit(std::size_t text_bytes, std::uint64_t headroom) {
+    return test::Child::fork_function({}, [&] {
+               CombinatorApp app;
+               build_default_workspace(app);
+               app.settings.default_separator = "limited";
+               app.workspace.groups[0].text.assign(text_bytes, 'k');
+               const std::uint64_t limit = address_space_in_use() + headroom;
+               const rlimit cap{limit, limit};
+               if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+               run_exit_hook(app);
+               return 0;
+           }).wait();
+}
+
+// The session is streamed into its file: saving a workspace of 160 MB needs
+// no second copy of it, and 64 MiB more than the window holds is enough.
+TEST(ExitHook, SavesAHugeWorkspaceWithLittleMemoryToSpare) {
+    TempConfigHome home;
+    constexpr std::size_t kTextBytes = std::size_t{160} << 20;
+    ASSERT_EQ(exit_hook_under_limit(kTextBytes, std::uint64_t{64} << 20), 0);
+
+    CombinatorApp small;
+    build_default_workspace(small);
+    const std::uint64_t empty_size = write_session_state(small.workspace).size();
+    EXPECT_EQ(fs::file_size(home.data_folder() / "session.json"), empty_size + kTextBytes);
+    EXPECT_EQ(load_settings().default_separator, "limited");
+}
 
 TEST(ExitHook, SessionOnlyWithAutoSaveSettingsAlways) {
     for (bool auto_save : {false, true}) {

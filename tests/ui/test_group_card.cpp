@@ -177,7 +177,8 @@ TEST_F(GroupCardTest, KeywordAreaGrowsWithItsLinesUpToItsCeiling) {
 }
 
 TEST_F(GroupCardTest, ManyGroupsShrinkWithoutFailing) {
-    // 40 columns are still usable; 300 run past the window (no minimum width).
+    // 40 columns are still usable; 300 run past the window (no minimum
+    // width), and only those within it are drawn.
     for (std::size_t n : {40u, 300u}) {
         SCOPED_TRACE(n);
         app.workspace = workspace_of(std::vector<std::string>(n, "a"), {{0}});
@@ -186,6 +187,11 @@ TEST_F(GroupCardTest, ManyGroupsShrinkWithoutFailing) {
         float previous = -1e9f;
         for (std::size_t i = 0; i < n; ++i) {
             const auto* area = ui.find("##keywords" + std::to_string(i));
+            if (n == 300 && area == nullptr) {
+                EXPECT_GT(previous, 1000.0f) << "column " << i << " within the window was not drawn";
+                EXPECT_EQ(ui.find("##keywords" + std::to_string(n - 1)), nullptr);
+                break;
+            }
             ASSERT_NE(area, nullptr);
             EXPECT_GT(area->max.x - area->min.x, 0.0f);
         // Left edges only: ImGui reports a stretched rectangle for a
@@ -198,6 +204,25 @@ TEST_F(GroupCardTest, ManyGroupsShrinkWithoutFailing) {
             EXPECT_EQ(app.workspace.groups.size(), n - 1);
         }
     }
+}
+
+// A column past the window's edge is not drawn, but its lines still set
+// the row's height and its keywords still count.
+TEST_F(GroupCardTest, AHiddenTallColumnStillSetsTheRowsHeight) {
+    auto card_height = [&](std::size_t tall_column) {
+        std::vector<std::string> texts(400, "a");
+        if (tall_column < texts.size()) texts[tall_column] = lines(12);
+        app.workspace = workspace_of(texts, {{0}});
+        ui.step(2);
+        const auto& card = ui.require("##groups_card");
+        return card.max.y - card.min.y;
+    };
+    const float drawn = card_height(0);
+    const float hidden = card_height(399);
+    EXPECT_EQ(ui.find("##keywords399"), nullptr);
+    EXPECT_NEAR(hidden, drawn, 0.01f);
+    EXPECT_NE(ui.find("400개 그룹 · 총 411개 키워드"), nullptr);
+    EXPECT_GT(hidden, card_height(400) + 1.0f);  // no tall column at all: lower
 }
 
 TEST_F(GroupCardTest, KeywordAreaIsOneInputBoxWhoseOutlineTurnsAccentWhenHoveredOrFocused) {

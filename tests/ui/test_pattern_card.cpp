@@ -8,8 +8,10 @@
 
 #include "draw_probe.hpp"
 #include "core/combinator/engine.hpp"
+#include "core/text_template.hpp"
 #include "ui/main_view/pattern_card.hpp"
 #include "ui/main_view/widgets.hpp"
+#include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
@@ -211,6 +213,36 @@ TEST_F(PatternCard, LargeCountsHaveCommasAndThePatternCountHasNone) {
     ui.step(2);
     ui.require("→ 1,234,000개");
     ui.require("1000개 패턴  ·  예상 결과: 1,234,000개 (중복 제거 전)");
+}
+
+// Rows out of view are not drawn, yet the card keeps the height it has
+// with every row drawn: the summary below them lands where it would, also
+// past rows long enough to wrap over several lines.
+TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
+    Workspace ws;
+    ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
+    // Few enough that the tall window's draw list keeps to 16-bit indices.
+    for (int i = 0; i < 160; ++i)
+        ws.patterns.push_back(i % 60 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
+    const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+    const std::string summary = fill_template(ui::text::kPatternsSummary, {"160", "160"});
+    auto summary_top = [&](ImVec2 display, bool& last_row_drawn) {
+        UiHarness ui(display);
+        ui.set_draw([&] {
+            begin_full_window();
+            ui::draw_pattern_card(ws, theme);
+            ImGui::End();
+        });
+        ui.step(2);
+        last_row_drawn = ui.find(fill_template(ui::text::kPatternLabel, {"160"})) != nullptr;
+        return ui.require(summary).min.y;
+    };
+    bool all_drawn = false, last_drawn = true;
+    const float tall = summary_top({1050.0f, 20000.0f}, all_drawn);
+    const float clipped = summary_top({1050.0f, 800.0f}, last_drawn);
+    EXPECT_TRUE(all_drawn);
+    EXPECT_FALSE(last_drawn);
+    EXPECT_NEAR(clipped, tall, 0.5f);
 }
 
 }  // namespace

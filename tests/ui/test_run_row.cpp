@@ -1,5 +1,6 @@
 // The run row: runs by click and by request in the same frame, the reset
 // button, and the memory guard that refuses runs which cannot fit.
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 const Lines kAllFour = {"a x", "a y", "b x", "b y"};
+// Ends as soon as the run does; only a broken run waits this long.
+constexpr std::chrono::seconds kGenerousWait{60};
 
 TEST_F(ResultsCardTest, ClickRunsAndTheCardShowsResultsInTheSameFrame) {
     ui.click(ui::text::kRunButton);
@@ -63,6 +66,7 @@ TEST_F(ResultsCardTest, MemoryGuardRefusesAndLeavesResultsAlone) {
     app.elapsed_ms = 3.0;
     budget = 1;  // bytes: nothing fits
     ui.click(ui::text::kRunButton);
+    ui::collect_run(app, kGenerousWait);  // the worker makes the estimate
 
     EXPECT_EQ(app.results.to_strings(), Lines{"old"});
     EXPECT_EQ(app.elapsed_ms, 3.0);
@@ -77,10 +81,12 @@ TEST_F(ResultsCardTest, MemoryGuardRefusesAndLeavesResultsAlone) {
              sizeof(ResultList::Record) - 1;
     app.run_requested = true;
     ui.step(1);
+    ui::collect_run(app, kGenerousWait);
     EXPECT_EQ(app.results.to_strings(), Lines{"old"});
     budget += 1;
     app.run_requested = true;
     ui.step(1);
+    ui::collect_run(app, kGenerousWait);
     EXPECT_EQ(app.results.to_strings(), kAllFour);
 }
 
@@ -89,7 +95,7 @@ TEST_F(ResultsCardTest, RefusalToastWritesTheCountWithCommas) {
     for (int i = 0; i < 1000; ++i) many.append("k").append(std::to_string(i)).append("\n");
     app.workspace.groups = {{"g1", many}, {"g2", many}};  // 1,000,000 combinations
     app.results.push_back("old");
-    EXPECT_FALSE(ui::run_guarded(app, 1000));
+    EXPECT_FALSE(ui::run_guarded(app, 1000, &run_combination, kGenerousWait));
     ASSERT_TRUE(app.status_message.has_value());
     EXPECT_NE(app.status_message->find("1,000,000"), std::string::npos) << *app.status_message;
     EXPECT_EQ(app.results.to_strings(), Lines{"old"});
@@ -111,6 +117,27 @@ TEST_F(ResultsCardTest, RunningOutOfMemoryKeepsTheOldResultsInsteadOfDying) {
     ASSERT_TRUE(app.status_message.has_value());
     EXPECT_EQ(*app.status_message, fill_template(ui::text::kRunTooLarge, {"4"}));
     EXPECT_TRUE(app.status_is_error);
+}
+
+// The estimate before a run grows with the patterns' length; the window's
+// thread only hands the workspace over, and the frame that starts the run
+// ends while the worker still estimates.
+TEST_F(ResultsCardTest, TheFrameStartingARunLeavesTheEstimateToTheWorker) {
+    app.workspace.groups = {{"g1", "a"}, {"g2", "x"}};
+    app.workspace.patterns = {Pattern(1'000'000, 0)};
+    std::mutex gate;
+    std::unique_lock held(gate);
+    auto held_run = [&gate](const std::vector<GroupData>& groups, const std::vector<Pattern>& patterns,
+                            const CombineOptions& options, ResultList& results, RunControl* control) {
+        std::lock_guard wait_for_test(gate);
+        return run_combination(groups, patterns, options, results, control);
+    };
+    EXPECT_FALSE(ui::run_guarded(app, budget, held_run, std::chrono::milliseconds(0)));
+    EXPECT_TRUE(app.run_job->busy());
+    held.unlock();
+    EXPECT_TRUE(ui::collect_run(app, kGenerousWait));
+    ASSERT_EQ(app.results.size(), 1u);
+    EXPECT_EQ(app.results[0].size(), 2'000'000u - 1);  // a million one-letter keywords and their separators
 }
 
 }  // namespace

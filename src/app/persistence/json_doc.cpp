@@ -177,8 +177,6 @@ bool is_valid_utf8(std::string_view text) {
 std::optional<Value> parse(std::string_view text) { return parse(text, run_memory_budget()); }
 
 std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes) {
-    // The parser would skip a byte order mark silently; the files must not have one.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") return std::nullopt;
     if (!is_valid_utf8(text)) return std::nullopt;
     // The lexer takes a NUL byte for the end of the input and would accept
     // whatever follows it; a raw NUL is never valid JSON anywhere.
@@ -189,6 +187,10 @@ std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes) 
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string_view::npos) return std::nullopt;
     text = text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    // The parser would skip a byte order mark at the start of what it is
+    // handed silently; the files must not have one, whatever white space
+    // comes before it.
+    if (text.starts_with(kByteOrderMark)) return std::nullopt;
     TreeBuilder builder(max_tree_bytes);
     try {
         if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,

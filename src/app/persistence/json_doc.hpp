@@ -47,6 +47,9 @@ struct Value {
 // hostile nesting from costing memory or stack.
 inline constexpr int kKeptDepth = 4;
 
+// UTF-8 byte order mark: refused before the value, also after white space.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The value, or nothing when the text is not one well-formed JSON value or
 // its tree would take more than `max_tree_bytes` (about 100 bytes per kept
 // value: a file of small numbers grows fifty-fold). Without a limit given,

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/combinator/workspace.hpp"
@@ -31,8 +33,29 @@ struct SessionState {
 
 SessionState session_state_of(const Workspace& workspace);
 
-// Exact pretty text of a workspace document.
-std::string write_session_state(const SessionState& state);
+// The seven stored fields where they live, a workspace or a SessionState,
+// so a save writes the texts without copying them first.
+struct SessionView {
+    SessionView(const SessionState& state);  // NOLINT: either source converts implicitly
+    SessionView(const Workspace& workspace);  // NOLINT
+    const std::vector<GroupData>& groups;
+    const std::vector<Pattern>& patterns;
+    std::string_view separator;
+    std::string_view prefix;
+    std::string_view suffix;
+    bool dedup_enabled;
+    bool sort_enabled;
+};
+
+// Receives the document piece by piece (a few hundred kilobytes at most per
+// piece); false stops the writing.
+using DocumentSink = std::function<bool(std::string_view)>;
+
+// Exact pretty text of a workspace document, handed to `sink` as it is
+// made: the whole text never exists at once. False when the sink refused.
+bool stream_session_state(const SessionView& state, const DocumentSink& sink);
+// The same text as one string (small documents, tests).
+std::string write_session_state(const SessionView& state);
 // The document, or nothing when the text breaks any rule.
 std::optional<SessionState> read_session_state(std::string_view text);
 
@@ -45,10 +68,13 @@ bool save_session_to(const std::filesystem::path& folder, const Workspace& works
 bool restore_session(Workspace& workspace);
 bool restore_session_from(const std::filesystem::path& folder, Workspace& workspace);
 
-// Workspace files at a path the user chose.
-bool write_workspace_file(const std::filesystem::path& path, const SessionState& state);
+// Workspace files at a path the user chose, replaced atomically; the
+// document is streamed into the file. The error when it was not replaced.
+std::error_code save_workspace_document(const std::filesystem::path& path, const SessionView& state);
+bool write_workspace_file(const std::filesystem::path& path, const SessionView& state);
 std::optional<SessionState> read_workspace_file(const std::filesystem::path& path);
-// Replaces the seven stored fields unchanged (empty groups/patterns taken as they are).
-void apply_session_state(Workspace& workspace, const SessionState& state);
+// Replaces the seven stored fields unchanged (empty groups/patterns taken as
+// they are); the texts are moved, not copied.
+void apply_session_state(Workspace& workspace, SessionState&& state);
 
 }  // namespace kalvo

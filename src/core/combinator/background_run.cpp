@@ -18,7 +18,7 @@ bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffer
     run_ = std::move(run);
     results_ = std::move(buffers);
     elapsed_ms_ = 0.0;
-    expected_ = expected_count(snapshot_.groups, snapshot_.patterns);
+    expected_ = 0;  // counted by the worker: it grows with the workspace
     control_.generated.store(0);
     control_.cancel_requested.store(false);
     control_.cancelled = false;
@@ -31,6 +31,11 @@ bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffer
 void BackgroundRun::work() {
     State outcome = State::Finished;
     double elapsed = 0.0;
+    const std::uint64_t expected = expected_count(snapshot_.groups, snapshot_.patterns);
+    {
+        std::lock_guard lock(mutex_);
+        expected_ = expected;
+    }
     try {
         elapsed = run_(snapshot_.groups, snapshot_.patterns, snapshot_.options, results_, &control_);
         if (control_.cancelled) outcome = State::Cancelled;

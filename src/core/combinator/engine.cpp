@@ -195,11 +195,17 @@ std::vector<PatternPlan> plan_patterns(const std::vector<KeywordList>& lists, co
         const std::uint64_t fixed = saturating_add(affix, saturating_mul(options.separator.size(), m - 1));
         longest = saturating_add(longest, saturating_mul(options.separator.size(), m - 1));
         std::uint64_t bytes = saturating_mul(count, fixed);
+        // The product of the other positions' sizes, from products of the
+        // positions before and after k: a pattern may name a group a million
+        // times. Every size is at least 1, so a saturated part means a
+        // saturated whole and the split products stay exact below UINT64_MAX.
+        std::vector<std::uint64_t> after(m + 1, 1);
+        for (std::size_t k = m; k-- > 0;) after[k] = saturating_mul(after[k + 1], plan.positions[k]->words.size());
+        std::uint64_t before = 1;
         for (std::size_t k = 0; k < m; ++k) {
-            std::uint64_t others = 1;
-            for (std::size_t j = 0; j < m; ++j)
-                if (j != k) others = saturating_mul(others, plan.positions[j]->words.size());
+            const std::uint64_t others = saturating_mul(before, after[k + 1]);
             bytes = saturating_add(bytes, saturating_mul(plan.positions[k]->total_bytes, others));
+            before = saturating_mul(before, plan.positions[k]->words.size());
         }
         // Texts of 16 MiB and more carry their length in front of them.
         if (longest >= ResultList::kLongLength)

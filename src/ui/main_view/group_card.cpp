@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +63,44 @@ struct ColumnResult {
     bool remove_clicked = false;
     ImVec2 area_min, area_max;  // the keyword area as seen (clipped to the view)
     std::size_t count = 0;  // keywords after this frame's edits
+    std::size_t lines = 1;  // of the text as the column was laid out
 };
+
+// The columns that reach into the window's visible width: [first, last).
+struct VisibleColumns {
+    std::size_t first = 0, last = 0;
+};
+
+VisibleColumns visible_columns(std::size_t n, float row_x, float pitch) {
+    const ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float left = draw->GetClipRectMin().x - row_x, right = draw->GetClipRectMax().x - row_x;
+    auto column_at = [&](float x) {
+        if (x <= 0.0f) return std::size_t{0};
+        const double i = std::floor(static_cast<double>(x) / pitch);
+        return i >= static_cast<double>(n) ? n : static_cast<std::size_t>(i);
+    };
+    return {column_at(left), std::min(n, column_at(right) + 1)};
+}
+
+float header_height(bool removable, const ThemePalette& theme) {
+    const ImVec2 remove_size =
+        removable ? styled_button_size(text::kRemoveGroup, text_button_look(kRemoveFontSize, theme.danger))
+                  : ImVec2{0.0f, 0.0f};
+    return std::max({kBadgeSize, ImGui::GetFrameHeight(), line_height(kCountFontSize), remove_size.y});
+}
+
+// The keyword area grows with its lines up to its ceiling, then scrolls inside.
+float keyword_field_height(std::size_t lines) {
+    const float rows = static_cast<float>(std::clamp<std::size_t>(lines, kMinKeywordRows, kMaxKeywordRows));
+    return rows * keyword_area_row_height() + 2.0f * ImGui::GetStyle().FramePadding.y;
+}
+
+// From the top of a column to the bottom of its text-area frame, as
+// draw_column lays it out.
+float column_height(std::size_t lines, bool removable, const ThemePalette& theme) {
+    return header_height(removable, theme) + ImGui::GetStyle().ItemSpacing.y + kHeaderToArea +
+           keyword_field_height(lines) + 2.0f * (kAreaBorder + kAreaMargin);
+}
 
 ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
                          const ThemePalette& theme, GroupTextCounts& counts, KeywordAreaState& area) {
@@ -112,8 +150,8 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     // ceiling; longer lists scroll inside it, so the cards below stay near.
     float inset = kAreaBorder + kAreaMargin;
     float field_w = std::max(1.0f, width - 2.0f * inset);
-    float rows = static_cast<float>(std::clamp<std::size_t>(lines, kMinKeywordRows, kMaxKeywordRows));
-    float field_h = rows * keyword_area_row_height() + 2.0f * ImGui::GetStyle().FramePadding.y;
+    float field_h = keyword_field_height(lines);
+    result.lines = lines;
     ImVec2 area_min{origin.x, ImGui::GetCursorScreenPos().y};
     ImGui::SetCursorScreenPos(area_min);
     ImVec2 area_max{area_min.x + width, area_min.y + field_h + 2.0f * inset};
@@ -173,18 +211,34 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
         float avail = ImGui::GetContentRegionAvail().x;
         float width = std::max(1.0f, (avail - kColumnSpacing * static_cast<float>(n - 1)) / static_cast<float>(n));
         ImVec2 row_origin = ImGui::GetCursorScreenPos();
-        ImGui::BeginGroup();
+        const VisibleColumns visible = visible_columns(n, row_origin.x, width + kColumnSpacing);
+        // The columns past the window's edge are not drawn; their counts
+        // still add up, and the tallest of them still sets the row's height.
+        std::size_t hidden_lines = 0, drawn_lines = 0;
         for (std::size_t i = 0; i < n; ++i) {
+            if (i >= visible.first && i < visible.last) continue;
+            const GroupTextCounts::Counts& c = text_counts.of(i, workspace.groups[i].text);
+            total += c.keywords;
+            hidden_lines = std::max(hidden_lines, c.lines);
+        }
+        ImGui::BeginGroup();
+        for (std::size_t i = visible.first; i < visible.last; ++i) {
             ImVec2 origin{row_origin.x + static_cast<float>(i) * (width + kColumnSpacing), row_origin.y};
             ColumnResult column =
                 draw_column(workspace.groups[i], i, n, origin, width, theme, text_counts, area_states.of(i));
             total += column.count;
+            drawn_lines = std::max(drawn_lines, column.lines);
             if (column.remove_clicked && !pending_removal) pending_removal = i;
             for (FileDrop& drop : drops) {
                 if (drop.x >= column.area_min.x && drop.x < column.area_max.x && drop.y >= column.area_min.y &&
                     drop.y < column.area_max.y)
                     drop.target_group = i;
             }
+        }
+        if (std::clamp<std::size_t>(hidden_lines, kMinKeywordRows, kMaxKeywordRows) >
+            std::clamp<std::size_t>(drawn_lines, kMinKeywordRows, kMaxKeywordRows)) {
+            ImGui::SetCursorScreenPos(row_origin);
+            ImGui::Dummy({0.0f, column_height(hidden_lines, n >= 2, theme)});
         }
         ImGui::EndGroup();
     }

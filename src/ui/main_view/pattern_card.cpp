@@ -60,20 +60,32 @@ std::uint8_t to_byte(float v) {
 // Vertical space in addition to the item spacing.
 void gap_below(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
-// Name of each group on selectors and in the lists; unnamed groups by position.
-std::vector<std::string> group_labels(const std::vector<GroupData>& groups) {
-    std::vector<std::string> labels;
-    labels.reserve(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        labels.push_back(groups[g].name.empty()
-                             ? fill_template(txt::kGroupName, {std::to_string(g + 1)})
-                             : groups[g].name);
-    return labels;
-}
+// Names of the groups on selectors and in the lists (unnamed groups by
+// position), made when asked for: a workspace may hold a million groups and
+// a frame shows a few. A selector's text is measured once a frame per group.
+class GroupLabels {
+public:
+    explicit GroupLabels(const std::vector<GroupData>& groups) : groups_(groups) {}
+    std::size_t size() const { return groups_.size(); }
+    std::string label(std::size_t g) const {
+        return groups_[g].name.empty() ? fill_template(txt::kGroupName, {std::to_string(g + 1)}) : groups_[g].name;
+    }
+    std::string selector_text(std::size_t g) const {
+        return fill_template(txt::kSelector, {g < groups_.size() ? label(g) : std::string(txt::kUnknownGroup)});
+    }
+    // The size of the selector text showing g, measured once a frame.
+    ImVec2 selector_text_size(std::size_t g) {
+        const std::size_t slot = std::min(g, groups_.size());  // every unknown index reads "?"
+        if (sizes_.size() <= slot) sizes_.resize(groups_.size() + 1, ImVec2(-1.0f, -1.0f));
+        ImVec2& size = sizes_[slot];
+        if (size.x < 0.0f) size = text_size(selector_text(g), kSelectorSize);
+        return size;
+    }
 
-std::string selector_text(const std::vector<std::string>& labels, std::size_t g) {
-    return fill_template(txt::kSelector, {g < labels.size() ? std::string_view(labels[g]) : txt::kUnknownGroup});
-}
+private:
+    const std::vector<GroupData>& groups_;
+    std::vector<ImVec2> sizes_;  // per group and one for unknown indices; negative until measured
+};
 
 // Text drawn by hand at `pos` in the current font: user-given names may
 // contain "##", which ImGui would otherwise take for the start of an id.
@@ -146,10 +158,10 @@ RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left,
 
 // The selector of one position and its drop-down list; a pick is written
 // into pattern[s] at once.
-void selector(Pattern& pattern, std::size_t i, std::size_t s, const std::vector<std::string>& labels,
-              ImVec2 pos, ImVec2 size, const ThemePalette& theme) {
+void selector(Pattern& pattern, std::size_t i, std::size_t s, const GroupLabels& group_labels, ImVec2 pos,
+              ImVec2 size, const ThemePalette& theme) {
     const std::size_t g = pattern[s];
-    const std::string text = selector_text(labels, g);
+    const std::string text = group_labels.selector_text(g);
     const std::string popup_id = "sel_" + std::to_string(i) + "_" + std::to_string(s);
 
     ImGui::SetCursorScreenPos(pos);
@@ -184,6 +196,11 @@ void selector(Pattern& pattern, std::size_t i, std::size_t s, const std::vector<
         ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByPopup))
         ImGui::OpenPopup(popup_id.c_str());
 
+    // The list and its labels are made only while it is open.
+    if (!ImGui::IsPopupOpen(popup_id.c_str())) return;
+    std::vector<std::string> labels;
+    labels.reserve(group_labels.size());
+    for (std::size_t k = 0; k < group_labels.size(); ++k) labels.push_back(group_labels.label(k));
     const ImGuiStyle& style = ImGui::GetStyle();
     // The list's content is at least as wide as the button inside the popup's
     // margins and outline, at least 85, and as wide as its longest label.
@@ -209,7 +226,7 @@ void selector(Pattern& pattern, std::size_t i, std::size_t s, const std::vector<
 }
 
 // One pattern row. Returns true when its "삭제" was clicked.
-bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::string>& labels,
+bool pattern_row(Workspace& workspace, std::size_t i, GroupLabels& labels,
                  const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme) {
     Pattern& pattern = workspace.patterns[i];
     // Taken before the controls: an edit in this row shows from the next frame.
@@ -230,7 +247,7 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
     const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
     float selector_height = kSelectorMinHeight;
     for (std::size_t g : pattern) {
-        ImVec2 t = text_size(selector_text(labels, g), kSelectorSize);
+        const ImVec2 t = labels.selector_text_size(g);
         sizes.selector_widths.push_back(std::max(kSelectorMinWidth, t.x + 2.0f * selector_text_pad.x));
         selector_height = std::max(selector_height, t.y + 2.0f * selector_text_pad.y);
     }
@@ -266,10 +283,19 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
     ImGui::SetCursorScreenPos(at(inner_left, 0, sizes.pattern_label.y));
     label(pattern_label, kPatternLabelSize, theme.accent);
 
+    // Of a pattern long enough to wrap over many lines only the lines in
+    // view are drawn.
+    const ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float view_top = draw->GetClipRectMin().y, view_bottom = draw->GetClipRectMax().y;
+    auto line_in_view = [&](int line) {
+        const float top = origin.y + kRowPadY + line * line_step;
+        return top <= view_bottom && top + sizes.line_height >= view_top;
+    };
     std::optional<std::size_t> pending_slot_removal;
     for (std::size_t s = 0; s < pattern.size(); ++s) {
-        ImGui::PushID(static_cast<int>(s));
         const RowLayout::Slot& slot = layout.slots[s];
+        if (!line_in_view(slot.line)) continue;
+        ImGui::PushID(static_cast<int>(s));
         float x = slot.x;
         if (s > 0) {
             ImGui::SetCursorScreenPos(at(x, slot.line, sizes.join.y));
@@ -310,6 +336,63 @@ bool pattern_row(Workspace& workspace, std::size_t i, const std::vector<std::str
     return delete_clicked;
 }
 
+// The height of a row out of view, without laying it out, when it surely
+// takes one line: its selectors fit even beside the widest label "P{n}" and
+// the widest count any row can show. Otherwise nothing, and the row is laid
+// out as if drawn.
+class HiddenRowCheck {
+public:
+    HiddenRowCheck(std::size_t patterns, bool show_delete, const ThemePalette& theme) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        spacing_ = style.ItemSpacing.x;
+        pad_ = style.FramePadding;
+        join_ = text_size(txt::kSlotJoin, kJoinSize);
+        remove_ = styled_button_size(txt::kRemoveSlot, text_button_look(kRemoveSlotSize, theme.text_muted));
+        add_ = styled_button_size(txt::kAddSlot, text_button_look(kAddSlotSize, theme.accent));
+        const ImVec2 delete_button =
+            styled_button_size(txt::kDeletePattern, text_button_look(kDeleteSize, theme.danger));
+        // Without kerning a number is at most as wide as its widest digit repeated.
+        const std::size_t digits = std::to_string(patterns).size();
+        float widest_label = 0.0f;
+        for (char d = '0'; d <= '9'; ++d)
+            widest_label = std::max(
+                widest_label, text_size(fill_template(txt::kPatternLabel, {std::string(digits, d)}), kPatternLabelSize).x);
+        const ImVec2 widest_count =
+            text_size(fill_template(txt::kPatternCount, {format_with_commas(UINT64_MAX)}), kCountSize);
+        const float row_width = ImGui::GetContentRegionAvail().x;
+        slots_width_ = row_width - 2.0f * kRowPadX - widest_label - spacing_ - kLabelGap - widest_count.x -
+                       (show_delete ? spacing_ + delete_button.x : 0.0f) - spacing_;
+        single_text_height_ = text_size(txt::kUnknownGroup, kSelectorSize).y;
+        const float line = std::max({std::max(kSelectorMinHeight, single_text_height_ + 2.0f * pad_.y), add_.y,
+                                     delete_button.y, widest_count.y, join_.y,
+                                     text_size(txt::kPatternLabel, kPatternLabelSize).y});
+        one_line_height = 2.0f * kRowPadY + line;
+    }
+
+    std::optional<float> height(const Pattern& pattern, GroupLabels& labels) const {
+        const bool show_remove = pattern.size() != 1;
+        float x = 0.0f;
+        for (std::size_t s = 0; s < pattern.size(); ++s) {
+            const ImVec2 t = labels.selector_text_size(pattern[s]);
+            if (t.y != single_text_height_) return std::nullopt;  // a name of several lines
+            x += std::max(kSelectorMinWidth, t.x + 2.0f * pad_.x) + spacing_;
+            if (s > 0) x += join_.x + spacing_;
+            if (show_remove) x += spacing_ + remove_.x;
+            if (x > slots_width_) return std::nullopt;
+        }
+        if (!pattern.empty() && x + add_.x > slots_width_) return std::nullopt;
+        return one_line_height;
+    }
+
+    float one_line_height = 0.0f;
+
+private:
+    float spacing_ = 0.0f;
+    ImVec2 pad_, join_, remove_, add_;
+    float slots_width_ = 0.0f;
+    float single_text_height_ = 0.0f;
+};
+
 }  // namespace
 
 StripeColour pattern_stripe_colour(Rgb input_bg) {
@@ -323,13 +406,37 @@ void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTex
     header(workspace, theme);
     gap_below(kHeaderGap);
 
-    const std::vector<std::string> labels = group_labels(workspace.groups);
+    GroupLabels labels(workspace.groups);
     const std::vector<std::uint64_t> counts =
         text_counts != nullptr ? text_counts->keyword_counts(workspace.groups) : keyword_counts(workspace.groups);
     const std::size_t count_at_start = workspace.patterns.size();
+    const bool show_delete = count_at_start > 1;
     std::optional<std::size_t> pending_pattern_removal;
-    for (std::size_t i = 0; i < workspace.patterns.size(); ++i)
-        if (pattern_row(workspace, i, labels, counts, count_at_start > 1, theme)) pending_pattern_removal = i;
+    // Rows out of view are not drawn: one that surely fits on one line is
+    // only counted into the space left for it, and consecutive ones share
+    // one reservation.
+    const HiddenRowCheck hidden(workspace.patterns.size(), show_delete, theme);
+    const ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float view_top = draw->GetClipRectMin().y, view_bottom = draw->GetClipRectMax().y;
+    const float spacing_y = ImGui::GetStyle().ItemSpacing.y;
+    float skipped = 0.0f;  // height of the hidden rows not yet reserved, with the spacing between them
+    auto reserve_skipped = [&] {
+        if (skipped <= 0.0f) return;
+        ImGui::Dummy({ImGui::GetContentRegionAvail().x, skipped - spacing_y});
+        skipped = 0.0f;
+    };
+    for (std::size_t i = 0; i < workspace.patterns.size(); ++i) {
+        const float top = ImGui::GetCursorScreenPos().y + skipped;
+        if (top > view_bottom || top + hidden.one_line_height < view_top) {
+            if (const std::optional<float> height = hidden.height(workspace.patterns[i], labels)) {
+                skipped += *height + spacing_y;
+                continue;
+            }
+        }
+        reserve_skipped();
+        if (pattern_row(workspace, i, labels, counts, show_delete, theme)) pending_pattern_removal = i;
+    }
+    reserve_skipped();
     if (pending_pattern_removal)
         workspace.patterns.erase(workspace.patterns.begin() + static_cast<std::ptrdiff_t>(*pending_pattern_removal));
 

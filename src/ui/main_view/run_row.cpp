@@ -92,14 +92,19 @@ bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait) {
 bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, const RunFunction& run,
                  std::chrono::milliseconds wait) {
     if (app.run_job && app.run_job->busy()) return false;  // one run at a time
-    const Workspace& ws = app.workspace;
-    const std::uint64_t needed = estimate_run_bytes(ws.groups, ws.patterns, ws.options) + held_bytes(app.results);
-    if (!run_fits_budget(needed, memory_budget)) {
-        post_too_large(app, expected_count(ws.groups, ws.patterns));
-        return false;
-    }
+    // The estimate walks every group and pattern, so the worker makes it: a
+    // refused run ends like one that ran out of memory, with the same toast.
+    const std::uint64_t held = held_bytes(app.results);
+    auto guarded = [run, held, memory_budget](const std::vector<GroupData>& groups,
+                                              const std::vector<Pattern>& patterns, const CombineOptions& options,
+                                              ResultList& results, RunControl* control) {
+        const std::uint64_t estimate = estimate_run_bytes(groups, patterns, options);
+        const std::uint64_t needed = estimate > UINT64_MAX - held ? UINT64_MAX : estimate + held;
+        if (!run_fits_budget(needed, memory_budget)) throw std::bad_alloc();
+        return run(groups, patterns, options, results, control);
+    };
     if (!app.run_job) app.run_job = std::make_unique<BackgroundRun>();
-    app.run_job->start(ws, run);
+    app.run_job->start(app.workspace, std::move(guarded));
     return collect_run(app, wait);
 }
 

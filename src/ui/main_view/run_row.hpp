@@ -24,10 +24,11 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t m
 // runs) show their results in that same frame.
 inline constexpr std::chrono::milliseconds kSameFrameWait{8};
 
-// The run a click or a shortcut starts: compares the run's estimated peak
-// memory (with the results still shown) with `memory_budget` and either
-// starts `run` over a copy of the workspace or posts an error toast and
-// leaves the results as they are. A request while a run works is ignored.
+// The run a click or a shortcut starts, over a copy of the workspace: the
+// worker first compares the run's estimated peak memory (with the results
+// still shown) with `memory_budget` and either runs `run` or ends as out of
+// memory, which posts an error toast and leaves the results as they are.
+// A request while a run works is ignored.
 // Waits up to `wait` for the run; returns true when it completed in that
 // time (app.results and app.elapsed_ms then hold its outcome).
 using RunFunction = BackgroundRun::RunFunction;
