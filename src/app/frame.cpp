@@ -2,6 +2,7 @@
 // status countdown, central area with the main view, resize grip, toast.
 #include "app/frame.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/file_actions.hpp"
@@ -59,10 +60,15 @@ void draw_resize_grip(const ThemePalette& theme, ImVec2 display) {
 
 }  // namespace
 
-int next_frame_delay_ms(const CombinatorApp& app) {
+int progress_frame_delay_ms(double frame_cost_ms) {
+    constexpr double kCalmestMs = 100.0;   // ten frames a second: enough to look alive
+    constexpr double kSlowestMs = 500.0;   // still moving
+    return static_cast<int>(std::clamp(frame_cost_ms * kProgressCostFactor, kCalmestMs, kSlowestMs));
+}
+
+int next_frame_delay_ms(const CombinatorApp& app, double frame_cost_ms) {
     constexpr int kCountdownFrameMs = 16;
-    constexpr int kProgressFrameMs = 100;
-    return app.status_message ? kCountdownFrameMs : kProgressFrameMs;
+    return app.status_message ? kCountdownFrameMs : progress_frame_delay_ms(frame_cost_ms);
 }
 
 ImVec2 toast_origin(ImVec2 display) {
@@ -89,7 +95,7 @@ bool update_frame(CombinatorApp& app) {
     if (app.status_message) draw_toast(app, corner);
     // A run, copy or file write working in the background: its progress is
     // drawn every frame.
-    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app);
+    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.find.focus_field;
 }
 
 }  // namespace kalvo

@@ -199,6 +199,7 @@ int run(const char* start_file) {
     bool running = true;
     KeyBatch batch;
     Uint32 last_frame_ms = 0;
+    double frame_cost_ms = 0.0;  // drawing and showing the last frame, wall time
     while (running) {
         SDL_Event event;
         batch.begin();
@@ -217,7 +218,8 @@ int run(const char* start_file) {
             // where the swap does not wait for the display, still woken by input.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
             // Glyphs still to add go on at the frame rate.
-            const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
+            const Uint32 delay =
+                fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app, frame_cost_ms));
             if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
@@ -230,7 +232,10 @@ int run(const char* start_file) {
         if (!running) break;
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
+        const Uint64 drawing_from = SDL_GetPerformanceCounter();
         draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
+        frame_cost_ms = static_cast<double>(SDL_GetPerformanceCounter() - drawing_from) * 1000.0 /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
         --settle_frames;
     }
 

@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
 ok() { echo "ok: $*"; }
 
 # Xvfb picks a free display number itself and reports it.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${KALVO_E2E_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }

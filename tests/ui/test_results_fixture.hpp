@@ -11,11 +11,27 @@
 #include <imgui.h>
 
 #include "app/combinator_app.hpp"
+#include "platform/clipboard.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
+
+// The clipboard copies reach: a string of the test's.
+class StringClipboard : public Clipboard {
+public:
+    explicit StringClipboard(std::string& into) : into_(into) {}
+    using Clipboard::set_text;
+    std::string set_text(std::string_view text) override {
+        into_ = text;
+        return {};
+    }
+    std::optional<std::string> get_text() override { return into_; }
+
+private:
+    std::string& into_;
+};
 
 class ResultsCardTest : public ::testing::Test {
 protected:
@@ -26,6 +42,7 @@ protected:
         app.settings.default_group_count = 3;
         ui.io().SetClipboardTextFn = [](void* user, const char* text) { *static_cast<std::string*>(user) = text; };
         ui.io().ClipboardUserData = &clipboard;
+        app.desktop.clipboard = &string_clipboard;
         ui.set_draw([this] {
             ImGui::SetNextWindowPos(ImVec2(0, 0));
             ImGui::SetNextWindowSize(ui.io().DisplaySize);
@@ -49,6 +66,7 @@ protected:
     CombinatorApp app;
     std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
     std::string clipboard;
+    StringClipboard string_clipboard{clipboard};
 };
 
 }  // namespace kalvo::test
