@@ -2,7 +2,6 @@
 // status countdown, central area with the main view, resize grip, toast.
 #include "app/frame.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/file_actions.hpp"
@@ -60,15 +59,10 @@ void draw_resize_grip(const ThemePalette& theme, ImVec2 display) {
 
 }  // namespace
 
-int progress_frame_delay_ms(double frame_cost_ms) {
-    constexpr double kCalmestMs = 100.0;   // ten frames a second: enough to look alive
-    constexpr double kSlowestMs = 500.0;   // still moving
-    return static_cast<int>(std::clamp(frame_cost_ms * kProgressCostFactor, kCalmestMs, kSlowestMs));
-}
-
-int next_frame_delay_ms(const CombinatorApp& app, double frame_cost_ms) {
+int next_frame_delay_ms(const CombinatorApp& app) {
     constexpr int kCountdownFrameMs = 16;
-    return app.status_message ? kCountdownFrameMs : progress_frame_delay_ms(frame_cost_ms);
+    constexpr int kProgressFrameMs = 100;
+    return app.status_message ? kCountdownFrameMs : kProgressFrameMs;
 }
 
 ImVec2 toast_origin(ImVec2 display) {

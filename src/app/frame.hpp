@@ -16,18 +16,10 @@ namespace kalvo {
 bool update_frame(CombinatorApp& app);
 
 // Milliseconds until the next frame a frame that wants more asks for: a
-// toast counts down at about 60 frames a second; progress alone (a run, a
-// copy, a file, a search) is redrawn at most ten times a second, and less
-// often where a frame costs much to draw (`frame_cost_ms`, the wall time
-// the last frame took to draw and show: a software renderer spends it on
-// the CPU the work itself needs), so that drawing stays a small share of
-// it. Input still wakes the window at once.
-int next_frame_delay_ms(const CombinatorApp& app, double frame_cost_ms = 0.0);
-
-// The progress frames' delay alone: 100 ms, or kProgressCostFactor times
-// the cost of a frame when that is more, up to 500 ms.
-int progress_frame_delay_ms(double frame_cost_ms);
-inline constexpr double kProgressCostFactor = 25.0;
+// toast counts down at about 60 frames a second, progress alone is redrawn
+// ten times a second at most (ProgressPacer decides when). Input still
+// wakes the window at once.
+int next_frame_delay_ms(const CombinatorApp& app);
 
 // Placement, in points, for a display whose right and bottom edges are at
 // `display` (each rounded to a multiple of 1/32 point first).

@@ -24,9 +24,11 @@
 #include "app/key_batch.hpp"
 #include "app/mouse_buttons.hpp"
 #include "app/persistence/settings.hpp"
+#include "app/progress_pacer.hpp"
 #include "app/video_driver.hpp"
 #include "app/window_icon.hpp"
 #include "platform/command_line.hpp"
+#include "platform/process_cpu.hpp"
 #include "platform/utf8_path.hpp"
 #include "app/window_size.hpp"
 #include "ui/fonts.hpp"
@@ -199,7 +201,7 @@ int run(const char* start_file) {
     bool running = true;
     KeyBatch batch;
     Uint32 last_frame_ms = 0;
-    double frame_cost_ms = 0.0;  // drawing and showing the last frame, wall time
+    ProgressPacer pacer;
     while (running) {
         SDL_Event event;
         batch.begin();
@@ -213,16 +215,26 @@ int run(const char* start_file) {
             if (SDL_WaitEventTimeout(&event, kIdleWaitMs) == 0) continue;
             if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
-        } else if (settle_frames <= 0) {
-            // Counting down a toast or showing a run's progress, paced even
-            // where the swap does not wait for the display, still woken by input.
+        } else if (settle_frames <= 0 && (app.status_message || fonts.has_pending())) {
+            // Counting down a toast, or glyphs still to add: at the frame
+            // rate, paced even where the swap does not wait for the display.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            // Glyphs still to add go on at the frame rate.
-            const Uint32 delay =
-                fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app, frame_cost_ms));
+            const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
             if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
+            }
+        } else if (settle_frames <= 0) {
+            // Only progress moves: a frame when the pacer says so, input at once.
+            if (!pacer.active()) pacer.begin(process_cpu_ms());
+            const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
+            const Uint32 gap = static_cast<Uint32>(ProgressPacer::kMinGapMs);
+            const Uint32 wait = elapsed < gap ? gap - elapsed : gap;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+                if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
+                settle_frames = kSettleFrames;
+            } else if (!pacer.due(process_cpu_ms(), static_cast<double>(SDL_GetTicks() - last_frame_ms))) {
+                continue;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
@@ -232,10 +244,10 @@ int run(const char* start_file) {
         if (!running) break;
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
-        const Uint64 drawing_from = SDL_GetPerformanceCounter();
+        const double cpu_before = process_cpu_ms();
         draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
-        frame_cost_ms = static_cast<double>(SDL_GetPerformanceCounter() - drawing_from) * 1000.0 /
-                        static_cast<double>(SDL_GetPerformanceFrequency());
+        if (pacer.active()) pacer.drew(process_cpu_ms() - cpu_before);
+        if (!wants_more) pacer.end();
         --settle_frames;
     }
 

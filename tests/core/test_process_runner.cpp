@@ -125,7 +125,10 @@ TEST(PosixProcessRunner, InputGivenInBlocksArrivesWholeAndInOrder) {
     PosixProcessRunner runner;
     ProcessRequest request;
     request.argv = {"cat"};
-    request.input_blocks = [&]() -> std::string_view { return next < blocks.size() ? blocks[next++] : ""; };
+    request.input_blocks = [&]() -> std::string_view {
+        if (next == blocks.size()) return {};
+        return blocks[next++];
+    };
     request.timeout = 10s;
     const ProcessResult r = runner.run(request);
     EXPECT_EQ(r.exit_status, 0);

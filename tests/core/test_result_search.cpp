@@ -71,7 +71,9 @@ TEST(ResultSearch, BigListsAcrossSlicesAndWordsAgreeWithAPlainScan) {
         const bool hit = i % 4093 == 0 || i + 1 == n;
         expected += hit;
         ASSERT_EQ(m.contains(i), hit) << i;
-        if (hit) ASSERT_EQ(m.rank(i), expected - 1) << i;
+        if (hit) {
+            ASSERT_EQ(m.rank(i), expected - 1) << i;
+        }
     }
     EXPECT_EQ(m.count(), expected);
     EXPECT_EQ(m.next_from(n - 2), n - 1);

@@ -85,8 +85,9 @@ TEST(CopyResults, AboveTheLimitTheCopyIsRefusedUpFrontPointingToTheFileSave) {
         else copy_result_lines(f.app, c.begin, c.end, timing);
         EXPECT_EQ(f.clipboard.copies, c.refused ? 0 : 1) << c.limit;
         EXPECT_EQ(f.app.status_is_error, c.refused);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(f.toast(), "결과가 너무 커서 클립보드에 담을 수 없습니다 (0 MB). 파일로 저장하세요 (Ctrl+S)");
+        }
     }
     EXPECT_EQ(format_megabytes(454'300'000), "454 MB");
     EXPECT_EQ(format_megabytes(1'215'600'000), "1,216 MB");

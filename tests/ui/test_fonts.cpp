@@ -152,7 +152,7 @@ TEST_F(FontFixture, LabelsWithUserDataGetTheirGlyphsAtTheirOwnSize) {
     app.show_settings = true;
     app.settings_tab = SettingsTab::Export;
     ui.set_draw([&] { update_frame(app); });
-    for (char32_t c : U"홍뭉치") EXPECT_FALSE(c != 0 && has_glyph(font_for(12), c)) << "baked already: no test";
+    for (char32_t c : U"홍탕뭉") EXPECT_FALSE(c != 0 && has_glyph(font_for(12), c)) << "baked already: no test";
     for (int frame = 0; frame < 4; ++frame) {
         ui.step();
         fonts.add_pending_glyphs(kNoBudget);

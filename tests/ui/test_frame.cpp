@@ -72,23 +72,6 @@ TEST(FrameUpdate, IdleFrameAsksForNoRepaint) {
     EXPECT_FALSE(f.wants_more);
 }
 
-TEST(FrameUpdate, ProgressIsRedrawnAtACalmerRateTheMoreAFrameCosts) {
-    struct Case {
-        double frame_cost_ms;
-        int delay_ms;
-    };
-    // Ten frames a second where drawing is cheap; a software renderer's
-    // 8 ms frames come five times a second; never slower than two.
-    const Case cases[] = {{0.0, 100}, {1.5, 100}, {4.0, 100}, {8.0, 200}, {12.0, 300}, {60.0, 500}, {1e6, 500}};
-    CombinatorApp app;
-    for (const Case& c : cases) {
-        EXPECT_EQ(progress_frame_delay_ms(c.frame_cost_ms), c.delay_ms) << c.frame_cost_ms;
-        EXPECT_EQ(next_frame_delay_ms(app, c.frame_cost_ms), c.delay_ms) << c.frame_cost_ms;
-    }
-    post_status(app, "x", false);
-    EXPECT_EQ(next_frame_delay_ms(app, 60.0), 16) << "a toast counts down at the full rate";
-}
-
 TEST(FrameUpdate, ThemeSwitchTakesEffectOnTheNextFrame) {
     FrameFixture f;
     f.ui.step();

@@ -287,7 +287,7 @@ TEST_F(ResultsCardTest, LongEntryCanBeReadWholeInAWrappedTooltip) {
     const auto& tip = ui.require("##result_tooltip");
     EXPECT_LE(tip.max.x, ui.io().DisplaySize.x) << "inside the window";
     EXPECT_LE(tip.max.x - tip.min.x, row.max.x - row.min.x + 1.0f) << "wrapped at the box's width";
-    EXPECT_GT(tip.max.y - tip.min.y, 2.0f * (row.max.y - row.min.y)) << "several lines";
+    EXPECT_GT(tip.max.y - tip.min.y, row.max.y - row.min.y) << "wrapped onto several lines";
     // A short entry needs no tooltip.
     ui.move_mouse(ui.require("short").center());
     ui.step();

@@ -12,6 +12,15 @@ namespace {
 // Entries searched between looks at the cancel flag and progress updates:
 // a multiple of 64, so each slice marks whole words of the set.
 constexpr std::size_t kSlice = std::size_t{1} << 14;
+constexpr std::size_t kAhead = 16;
+
+void prefetch(const char* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 
 }  // namespace
 
@@ -97,8 +106,12 @@ bool search_results(const ResultList& results, std::string_view needle, MatchSet
                 return;
             }
             const std::size_t end = std::min(n, begin + kSlice);
-            for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t i = begin; i < end; ++i) {
+                // A sorted list's entries lie scattered over the arena: ask
+                // for the text a few entries ahead while this one is read.
+                if (i + kAhead < n) prefetch(results[i + kAhead].data());
                 if (results[i].find(needle) != std::string_view::npos) matches.mark(i);
+            }
             if (progress != nullptr) progress->fetch_add(end - begin, std::memory_order_relaxed);
         }
     };
