@@ -60,7 +60,7 @@ TEST(CopyResults, FailureShowsTheFacilitysWords) {
 TEST(CopyResults, BigListsReachTheClipboardInBlocksNeverJoinedWhole) {
     DesktopFixture f;
     for (int i = 0; i < 600'000; ++i) f.app.results.push_back("keyword " + std::to_string(i));
-    const std::string expected = clipboard_text(f.app.results, LineEnding::LF);
+    const std::string expected = clipboard_text(f.app.results, f.app.settings.line_ending);
     ASSERT_GT(expected.size(), std::size_t{8} << 20);
     copy_results(f.app, {.in_frame_bytes = std::size_t{64} << 20});
     EXPECT_TRUE(f.clipboard.text == expected);
@@ -74,11 +74,12 @@ TEST(CopyResults, AboveTheLimitTheCopyIsRefusedUpFrontPointingToTheFileSave) {
         std::uint64_t limit;
         bool refused;
     };
-    // 100 entries of 9 bytes joined with LF: 999 bytes; entries 0-9: 99.
-    const Case cases[] = {{0, 0, 999, false}, {0, 0, 998, true}, {0, 10, 99, false}, {0, 10, 98, true}};
+    // 100 entries of 10 bytes joined with LF: 1,099 bytes; entries 0-9: 109.
+    const Case cases[] = {{0, 0, 1099, false}, {0, 0, 1098, true}, {0, 10, 109, false}, {0, 10, 108, true}};
     for (const Case& c : cases) {
         DesktopFixture f;
-        for (int i = 0; i < 100; ++i) f.app.results.push_back("keyword" + std::to_string(10 + i));
+        for (int i = 0; i < 100; ++i) f.app.results.push_back("keyword" + std::to_string(100 + i));
+        f.app.settings.line_ending = LineEnding::LF;
         ExportTiming timing;
         timing.clipboard_limit_bytes = c.limit;
         if (c.begin == c.end) copy_results(f.app, timing);

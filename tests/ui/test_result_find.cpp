@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(FindTest, CountsMatchesAndWrapsAroundBothWays) {
-    ui.click(ui::text::kRunButton);  // a x, a y, b x, b y
+    run_and_wait();  // a x, a y, b x, b y
     EXPECT_EQ(ui.find("##find_field"), nullptr) << "closed until asked for";
     open_and_type("x");
     EXPECT_TRUE(app.find.open);
@@ -65,7 +65,7 @@ TEST_F(FindTest, CountsMatchesAndWrapsAroundBothWays) {
 }
 
 TEST_F(FindTest, EscapeClosesTheRowAndDropsTheMarks) {
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     open_and_type("a");
     ui.require("1 / 2");
     ui.press_key(ImGuiKey_Escape);
@@ -94,12 +94,11 @@ TEST_F(FindTest, MovingToAMatchScrollsItIntoView) {
 }
 
 TEST_F(FindTest, ANewRunIsSearchedAgain) {
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     open_and_type("y");
     ui.require("1 / 2");
     app.workspace.groups[1].text = "y\nyy\nz";
-    ui.click(ui::text::kRunButton);  // a y, a yy, a z, b y, b yy, b z
-    ui.step(2);
+    run_and_wait();  // a y, a yy, a z, b y, b yy, b z
     ui.require("결과 (6개)");
     ui.require("1 / 4");
 }

@@ -35,8 +35,7 @@ TEST_F(ResultsCardTest, RunYieldingNothingSaysWhyInsteadOfThePlaceholder) {
     for (const Case& c : cases) {
         app.workspace.groups = c.groups;
         app.workspace.options.include_filter = c.include;
-        ui.click(ui::text::kRunButton);
-        ui.step(1);
+        run_and_wait();
         EXPECT_TRUE(app.results.empty());
         ui.require("결과 (0개)");
         ui.require(c.title);
@@ -74,7 +73,7 @@ TEST_F(ResultsCardTest, CountIsWrittenWithCommas) {
 }
 
 TEST_F(ResultsCardTest, FiltersTakeEffectOnlyAtTheNextRun) {
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     ui.click("##include_filter");
     ui.type_text("y");
     ui.click("##exclude_filter");
@@ -86,13 +85,13 @@ TEST_F(ResultsCardTest, FiltersTakeEffectOnlyAtTheNextRun) {
     ui.require("결과 (4개)");
     ui.require("b x");
 
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     EXPECT_EQ(app.results.to_strings(), Lines{"a y"});
     ui.require("결과 (1개)");
 }
 
 TEST_F(ResultsCardTest, FilterFieldsSitRightOfTheHeadingInOrder) {
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     const char* order[] = {"결과 (4개)", "필터", "##include_filter", "제외", "##exclude_filter"};
     float previous = -1.0f;
     for (const char* label : order) {
@@ -110,7 +109,7 @@ TEST_F(ResultsCardTest, FilterFieldsSitRightOfTheHeadingInOrder) {
 
 class ResultViewTest : public ResultsCardTest {
 protected:
-    ResultViewTest() { ui.click(ui::text::kRunButton); }
+    ResultViewTest() { run_and_wait(); }
 
     void drag(const std::string& from, const std::string& to) {
         ui.move_mouse(ui.require(from).center());
@@ -176,7 +175,7 @@ TEST_F(ResultViewTest, TypingIntoTheViewChangesNothing) {
 TEST_F(ResultViewTest, ANewRunDropsTheOldSelection) {
     drag("a x", "b y");
     app.workspace.groups[0].text = "c";
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     ui.click("결과 (2개)");  // focus away and back without selecting
     ui.press_key(ImGuiKey_C, true);
     EXPECT_EQ(clipboard, "");
@@ -232,8 +231,7 @@ TEST_F(ResultsCardTest, TenMillionLinesScrollExactlyToTheLastEntry) {
 TEST_F(ResultsCardTest, EntryWithLineFeedsTakesOneLinePerLine) {
     // A prefix holding a line feed: every entry is two lines.
     app.workspace.options.prefix = "[광고]\n";
-    ui.click(ui::text::kRunButton);
-    ui.step();
+    run_and_wait();
     const auto& first = ui.require("[광고]\na x");
     const auto& second = ui.require("[광고]\na y");
     const float line = second.min.y - first.min.y;

@@ -3,6 +3,7 @@
 // covering the display, and a captured clipboard.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/clipboard.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
+#include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
@@ -52,6 +54,14 @@ protected:
             ui::draw_results_box(app, app.theme);
             ImGui::End();
         });
+        ui.step(2);
+    }
+
+    // Clicks the run button and waits for the run's list: on a busy
+    // machine a run of four entries may still take longer than a frame.
+    void run_and_wait() {
+        ui.click(ui::text::kRunButton);
+        if (app.run_job) app.run_job->wait_for(std::chrono::seconds(30));
         ui.step(2);
     }
 

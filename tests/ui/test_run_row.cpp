@@ -81,6 +81,8 @@ TEST_F(ResultsCardTest, MemoryGuardRefusesAndLeavesResultsAlone) {
     budget += 1;
     app.run_requested = true;
     ui.step(1);
+    if (app.run_job) app.run_job->wait_for(std::chrono::seconds(30));  // a busy machine
+    ui.step(1);
     EXPECT_EQ(app.results.to_strings(), kAllFour);
 }
 

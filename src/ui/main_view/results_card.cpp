@@ -52,6 +52,18 @@ void centred_label(std::string_view s, float size, Rgb rgb, float left, float wi
     label(s, size, rgb);
 }
 
+// Lines the list's entries take (an entry with line feeds takes one per
+// line), counted only up to `cap`: enough to size the box, whatever the
+// list's length.
+std::uint64_t lines_up_to(const ResultList& results, double cap) {
+    std::uint64_t lines = 0;
+    for (std::size_t i = 0; i < results.size() && static_cast<double>(lines) < cap; ++i) {
+        const std::string_view entry = results[i];
+        lines += 1 + static_cast<std::uint64_t>(std::count(entry.begin(), entry.end(), '\n'));
+    }
+    return lines;
+}
+
 struct EmptyResultsText {
     std::string_view title, hint;
 };
@@ -117,7 +129,7 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
     const std::uint64_t n = app.results.size();
     if (n > 0) {
         const float line_h = result_view_line_height();
-        const double content = static_cast<double>(n) * line_h;
+        const double content = static_cast<double>(lines_up_to(app.results, kBoxMaxHeight / line_h + 1)) * line_h;
         inner_h = content > kBoxMaxHeight ? std::max(kBoxMinScrolled, kBoxMaxHeight)
                                           : std::max(static_cast<float>(content), 4.0f * line_h);
         inner_h = std::min(inner_h, kBoxMaxHeight);
