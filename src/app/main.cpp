@@ -48,6 +48,19 @@ constexpr int kSettleFrames = 3;
 constexpr int kIdleWaitMs = 250;
 constexpr Uint32 kGlyphFrameMs = 16;
 
+// CPU the background work's threads have used (a run, a copy or file, a
+// search); -1 where the system has no per-thread clock.
+double work_cpu_ms(const CombinatorApp& app) {
+    double total = 0.0;
+    for (double part : {app.run_job ? app.run_job->worker_cpu_ms() : 0.0,
+                        app.export_job ? app.export_job->worker_cpu_ms() : 0.0,
+                        app.find.job ? app.find.job->worker_cpu_ms() : 0.0}) {
+        if (part < 0.0) return -1.0;
+        total += part;
+    }
+    return total;
+}
+
 int fail(std::string_view why) {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(why.size()), why.data());
     return 1;
@@ -226,14 +239,15 @@ int run(const char* start_file) {
             }
         } else if (settle_frames <= 0) {
             // Only progress moves: a frame when the pacer says so, input at once.
-            if (!pacer.active()) pacer.begin(process_cpu_ms());
+            if (!pacer.active()) pacer.begin(process_cpu_ms(), work_cpu_ms(app));
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
             const Uint32 gap = static_cast<Uint32>(ProgressPacer::kMinGapMs);
             const Uint32 wait = elapsed < gap ? gap - elapsed : gap;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
-            } else if (!pacer.due(process_cpu_ms(), static_cast<double>(SDL_GetTicks() - last_frame_ms))) {
+            } else if (!pacer.due(process_cpu_ms(), work_cpu_ms(app),
+                                  static_cast<double>(SDL_GetTicks() - last_frame_ms))) {
                 continue;
             }
         }

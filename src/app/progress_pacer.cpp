@@ -5,20 +5,26 @@
 
 namespace kalvo {
 
-void ProgressPacer::begin(double cpu_ms) {
+void ProgressPacer::begin(double process_cpu_ms, double work_cpu_ms) {
     active_ = true;
-    start_cpu_ms_ = cpu_ms;
-    drawing_ms_ = 0.0;
+    start_process_ms_ = process_cpu_ms;
+    start_work_ms_ = work_cpu_ms;
+    drawn_ms_ = 0.0;
 }
 
-double ProgressPacer::work_ms(double cpu_now_ms) const {
-    return std::max(0.0, cpu_now_ms - start_cpu_ms_ - drawing_ms_);
-}
-
-bool ProgressPacer::due(double cpu_now_ms, double since_frame_ms) const {
+bool ProgressPacer::due(double process_cpu_ms, double work_cpu_ms, double since_frame_ms) const {
     if (since_frame_ms < kMinGapMs) return false;
     if (since_frame_ms >= kMaxGapMs) return true;
-    return drawing_ms_ <= kDrawingShare * work_ms(cpu_now_ms);
+    const double total = std::max(0.0, process_cpu_ms - start_process_ms_);
+    double work = 0.0, drawing = 0.0;
+    if (work_cpu_ms >= 0.0 && start_work_ms_ >= 0.0) {
+        work = std::max(0.0, work_cpu_ms - start_work_ms_);
+        drawing = std::max(0.0, total - work);
+    } else {
+        drawing = drawn_ms_;
+        work = std::max(0.0, total - drawn_ms_);
+    }
+    return drawing <= kDrawingShare * work;
 }
 
 }  // namespace kalvo

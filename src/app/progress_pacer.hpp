@@ -6,9 +6,11 @@
 // and in any case once a second so the progress still moves. Input is
 // answered at once all the same (the event loop wakes on it).
 //
-// Drawing's share is the process CPU used while frames were drawn; the rest
-// of the process's CPU since the work began is the work's. Times are in
-// milliseconds, given by the caller so the rule can be tested.
+// Drawing's share is the process's CPU since the work began less the CPU
+// of the work's own threads (`work_cpu_ms`, the sum of the workers' clocks).
+// Where there is no per-thread clock (a negative work time), the process CPU
+// used while frames were drawn stands for drawing and the rest for the work.
+// Times are in milliseconds, given by the caller so the rule can be tested.
 #pragma once
 
 namespace kalvo {
@@ -20,22 +22,19 @@ public:
     static constexpr double kDrawingShare = 0.1;   // of the work's CPU
 
     // The work began (the first frame that wants more after an idle one).
-    void begin(double cpu_ms);
+    void begin(double process_cpu_ms, double work_cpu_ms);
     bool active() const { return active_; }
     void end() { active_ = false; }
-    // A frame was drawn, using `cpu_ms` of process CPU.
-    void drew(double cpu_ms) { drawing_ms_ += cpu_ms; }
-    // Whether a progress frame is due `since_frame_ms` after the last one,
-    // with the process's CPU clock at `cpu_now_ms`.
-    bool due(double cpu_now_ms, double since_frame_ms) const;
-
-    double drawing_ms() const { return drawing_ms_; }
-    double work_ms(double cpu_now_ms) const;
+    // A frame was drawn, the process using `cpu_ms` of CPU meanwhile.
+    void drew(double cpu_ms) { drawn_ms_ += cpu_ms; }
+    // Whether a progress frame is due `since_frame_ms` after the last one.
+    bool due(double process_cpu_ms, double work_cpu_ms, double since_frame_ms) const;
 
 private:
     bool active_ = false;
-    double start_cpu_ms_ = 0.0;
-    double drawing_ms_ = 0.0;
+    double start_process_ms_ = 0.0;
+    double start_work_ms_ = 0.0;
+    double drawn_ms_ = 0.0;
 };
 
 }  // namespace kalvo

@@ -267,6 +267,7 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
                                  &options.exclude_filter, &app.settings.default_separator})
         note_text(*s);
     if (app.status_message) note_text(*app.status_message);
+    note_text(app.find.query);
     if (app.settings.last_save_dir) note_text(*app.settings.last_save_dir);
 }
 

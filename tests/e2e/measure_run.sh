@@ -42,7 +42,7 @@ HOME1="$WORK/run"
 write_settings "$HOME1" TXT LF "$NGROUPS" 1420
 DATA="$HOME1/KalvoKeywordCombinator"
 # GROUPS groups of PER two-syllable Korean keywords, one pattern of all of
-# them: PER^GROUPS results (6 x 15: 11,390,625 entries of 41 bytes, 467 MB),
+# them: PER^GROUPS results (6 x 15: 11,390,625 entries of 41 bytes, 478 MB with line feeds),
 # groups short enough that the run and copy buttons fit in the window.
 python3 - "$DATA/session.json" "$NGROUPS" "$PER" <<'PY'
 import json, sys

@@ -9,38 +9,38 @@ namespace {
 
 TEST(ProgressPacer, DrawingStaysATenthOfTheWorksCpu) {
     struct Case {
-        double drawn_ms;     // drawing CPU since the work began
-        double cpu_now_ms;   // process CPU clock (began at 1000)
-        double since_ms;     // since the last frame
+        double process_ms;  // process CPU clock (began at 1000)
+        double work_ms;     // the workers' CPU clocks (began at 200)
+        double since_ms;    // since the last frame
         bool due;
     };
     const Case cases[] = {
-        {0.0, 1000.0, 50.0, false},     // never more than ten a second
-        {0.0, 1000.0, 100.0, true},     // nothing drawn yet
-        {10.0, 1110.0, 100.0, true},    // 10 ms drawn, 100 ms worked
-        {10.0, 1100.0, 400.0, false},   // 10 ms drawn, only 90 ms worked
-        {50.0, 1100.0, 999.0, false},   // drawing took most of it (a software renderer, a starved worker)
-        {50.0, 1100.0, 1000.0, true},   // but once a second all the same
+        {1000.0, 200.0, 50.0, false},   // never more than ten a second
+        {1000.0, 200.0, 100.0, true},   // nothing drawn yet
+        {1110.0, 300.0, 100.0, true},   // 10 ms drawn, 100 ms worked
+        {1120.0, 300.0, 400.0, false},  // 20 ms drawn, 100 ms worked
+        {1150.0, 300.0, 999.0, false},  // a software renderer, a starved worker
+        {1150.0, 300.0, 1000.0, true},  // but once a second all the same
     };
     for (const Case& c : cases) {
         ProgressPacer pacer;
-        pacer.begin(1000.0);
-        pacer.drew(c.drawn_ms);
-        EXPECT_EQ(pacer.due(c.cpu_now_ms, c.since_ms), c.due) << c.drawn_ms << " " << c.cpu_now_ms << " " << c.since_ms;
+        pacer.begin(1000.0, 200.0);
+        EXPECT_EQ(pacer.due(c.process_ms, c.work_ms, c.since_ms), c.due)
+            << c.process_ms << " " << c.work_ms << " " << c.since_ms;
     }
 }
 
-TEST(ProgressPacer, AFreshBeginForgetsTheLastWork) {
+TEST(ProgressPacer, WithoutThreadClocksTheFramesOwnCpuCountsAsDrawing) {
     ProgressPacer pacer;
-    pacer.begin(0.0);
-    pacer.drew(500.0);
-    EXPECT_FALSE(pacer.due(600.0, 500.0));
+    pacer.begin(0.0, -1.0);
+    pacer.drew(10.0);
+    EXPECT_TRUE(pacer.due(110.0, -1.0, 200.0));   // 10 ms drawn, 100 ms of the rest
+    pacer.drew(10.0);
+    EXPECT_FALSE(pacer.due(120.0, -1.0, 200.0));  // 20 ms drawn, 100 ms of the rest
     pacer.end();
     EXPECT_FALSE(pacer.active());
-    pacer.begin(600.0);
-    EXPECT_TRUE(pacer.active());
-    EXPECT_EQ(pacer.drawing_ms(), 0.0);
-    EXPECT_TRUE(pacer.due(600.0, 100.0));
+    pacer.begin(120.0, -1.0);
+    EXPECT_TRUE(pacer.due(120.0, -1.0, 100.0)) << "a fresh begin forgets the last work";
 }
 
 }  // namespace

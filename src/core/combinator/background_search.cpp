@@ -1,6 +1,8 @@
 // The worker side of a result search and its hand-over.
 #include "core/combinator/background_search.hpp"
 
+#include "platform/process_cpu.hpp"
+
 namespace kalvo {
 
 BackgroundSearch::~BackgroundSearch() { stop(); }
@@ -18,6 +20,7 @@ void BackgroundSearch::start(const ResultList& results, std::string needle) {
         std::lock_guard lock(mutex_);
         needle_ = std::move(needle);
         total_ = results.size();
+        worker_cpu_ms_ = 0.0;
         state_ = State::Running;
     }
     cancel_.store(false, std::memory_order_relaxed);
@@ -55,6 +58,15 @@ MatchSet BackgroundSearch::take() {
     lock.lock();
     state_ = State::Idle;
     return std::move(matches_);
+}
+
+double BackgroundSearch::worker_cpu_ms() const {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Running) return worker_cpu_ms_;
+    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
+    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
+    worker_cpu_ms_ = now;
+    return now;
 }
 
 }  // namespace kalvo

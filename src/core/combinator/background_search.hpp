@@ -40,6 +40,10 @@ public:
     // The finished search's matches; the state returns to Idle.
     MatchSet take();
 
+    // CPU the current worker has used so far, in ms (its last reading once
+    // it has ended); -1 where the system has no per-thread clock.
+    double worker_cpu_ms() const;
+
 private:
     State wait_for_nothing() const;
     mutable std::mutex mutex_;
@@ -51,6 +55,7 @@ private:
     std::atomic<std::uint64_t> searched_{0};
     std::atomic<bool> cancel_{false};
     std::thread worker_;
+    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo
