@@ -17,7 +17,8 @@ enum class ActionId : std::uint8_t {
     LoadWorkspace,  // load_workspace_file
     NewWork,        // reset_workspace with the settings' defaults
     ToggleDedup,    // flip dedup_enabled
-    ToggleSettings  // flip show_settings
+    ToggleSettings, // flip show_settings
+    FindInResults   // open the find row above the results and give it the keyboard
 };
 
 // One row of the shortcut list: the key chord as shown and what it does.
@@ -38,6 +39,7 @@ inline constexpr ActionShortcut kActionShortcuts[] = {
     {ActionId::NewWork, "Ctrl + N", "새 작업 (초기화)"},
     {ActionId::ToggleDedup, "Ctrl + D", "중복 제거 토글"},
     {ActionId::ToggleSettings, "Ctrl + ,", "설정 열기/닫기"},
+    {ActionId::FindInResults, "Ctrl + F", "결과에서 찾기"},
 };
 
 inline constexpr std::span<const ActionShortcut> action_shortcuts() { return kActionShortcuts; }

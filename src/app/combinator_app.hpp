@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/find_state.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/background_run.hpp"
 #include "core/combinator/group_text_counts.hpp"
@@ -58,6 +59,9 @@ struct CombinatorApp {
 
     ResultList results;                   // last run, final order
     double elapsed_ms = 0.0;              // duration of the last run; 0 before any
+    // Combinations the last run's patterns generated before duplicate
+    // removal, filters and limits: tells an empty result list's reason.
+    std::uint64_t run_generated = 0;
 
     AppSettings settings;
     ThemePalette theme;
@@ -72,6 +76,9 @@ struct CombinatorApp {
     // meanwhile (declared after it, so it ends first). Made at first use.
     std::unique_ptr<BackgroundExport> export_job;
     ExportTask export_task = ExportTask::Copy;
+    // Find in results; its search reads `results` (declared after it, so
+    // the search ends first).
+    FindState find;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame
@@ -81,9 +88,14 @@ struct CombinatorApp {
     double status_time_left = 0.0;        // seconds
 };
 
+// True while a copy or result file is being made: a second one waits.
+inline bool export_busy(const CombinatorApp& app) { return app.export_job && app.export_job->busy(); }
+
 // True while a worker reads the shown results: they may not change (a
 // finished run keeps its list waiting, a reset is ignored).
-inline bool results_in_use(const CombinatorApp& app) { return app.export_job && app.export_job->busy(); }
+inline bool results_in_use(const CombinatorApp& app) {
+    return export_busy(app) || (app.find.job && app.find.job->busy());
+}
 
 // The one way to show a status toast: 2.5 seconds.
 inline void post_status(CombinatorApp& app, std::string text, bool is_error) {

@@ -55,6 +55,11 @@ std::string SdlClipboard::set_text(std::string_view text) {
     return {};
 }
 
+std::string SdlClipboard::set_text(TextBlocks& text) {
+    if (text.size() > limit_) return fill_template(ui::text::kClipboardTooLarge, {tool_});
+    return set_text(joined(text));
+}
+
 std::optional<std::string> SdlClipboard::get_text() {
     if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
     char* text = SDL_GetClipboardText();

@@ -31,6 +31,8 @@ class SdlClipboard : public Clipboard {
 public:
     SdlClipboard(std::size_t limit, std::string tool) : limit_(limit), tool_(std::move(tool)) {}
     std::string set_text(std::string_view text) override;
+    // Refused by its size before anything is joined.
+    std::string set_text(TextBlocks& text) override;
     std::optional<std::string> get_text() override;
 
 private:

@@ -1,12 +1,14 @@
 // Copy, result files and workspace files, with their toasts.
 #include "app/file_actions.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <system_error>
 
 #include "app/persistence/session.hpp"
 #include "app/persistence/settings.hpp"
+#include "core/combinator/engine.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/clipboard.hpp"
@@ -54,12 +56,14 @@ bool chosen(CombinatorApp& app, const DialogOutcome& outcome, std::string_view f
     return false;
 }
 
-// Joins the list and hands it to `clipboard`: empty on success, else why not.
-std::string copy_to(Clipboard* clipboard, const ResultList& results, LineEnding ending,
-                    std::atomic<std::uint64_t>* progress) {
+// Hands entries [begin, end) to `clipboard` block by block: empty on
+// success, else why not.
+std::string copy_to(Clipboard* clipboard, const ResultList& results, std::size_t begin, std::size_t end,
+                    LineEnding ending, std::atomic<std::uint64_t>* progress) {
+    if (clipboard == nullptr) return std::string(text::kNoClipboard);
     try {
-        const std::string joined = clipboard_text(results, ending, progress);
-        return clipboard != nullptr ? clipboard->set_text(joined) : std::string(text::kNoClipboard);
+        ResultTextBlocks blocks(results, begin, end, ending, progress);
+        return clipboard->set_text(blocks);
     } catch (const std::bad_alloc&) {
         return std::string(text::kOutOfMemory);
     }
@@ -86,22 +90,40 @@ void start_export(CombinatorApp& app, ExportTask task, std::uint64_t total_bytes
     if (app.export_job->start(total_bytes, std::move(work))) collect_export(app, wait);
 }
 
-}  // namespace
-
-void copy_results(CombinatorApp& app, const ExportTiming& timing) {
-    if (app.results.empty() || results_in_use(app)) return;
-    const LineEnding ending = app.settings.line_ending;
-    const std::uint64_t size = result_file_size(app.results, ExportFormat::TXT, ending);
+void copy_lines_with(CombinatorApp& app, std::size_t begin, std::size_t end, LineEnding ending,
+                     const ExportTiming& timing) {
+    end = std::min(end, app.results.size());
+    if (begin >= end || export_busy(app)) return;
+    const std::uint64_t size = joined_size(app.results, begin, end, ending);
+    if (size > timing.clipboard_limit_bytes) {
+        post_status(app, fill_template(text::kClipboardTooBig, {format_megabytes(size)}), true);
+        return;
+    }
     Clipboard* worker_clipboard = app.desktop.worker_clipboard;
     if (size <= timing.in_frame_bytes || worker_clipboard == nullptr) {
-        post_copy_outcome(app, copy_outcome(copy_to(app.desktop.clipboard, app.results, ending, nullptr)));
+        post_copy_outcome(app, copy_outcome(copy_to(app.desktop.clipboard, app.results, begin, end, ending, nullptr)));
         return;
     }
     const ResultList& results = app.results;  // unchanged until the outcome is collected
     start_export(app, ExportTask::Copy, size, timing.wait,
-                 [&results, ending, worker_clipboard](std::atomic<std::uint64_t>& done) {
-                     return copy_outcome(copy_to(worker_clipboard, results, ending, &done));
+                 [&results, begin, end, ending, worker_clipboard](std::atomic<std::uint64_t>& done) {
+                     return copy_outcome(copy_to(worker_clipboard, results, begin, end, ending, &done));
                  });
+}
+
+}  // namespace
+
+void copy_results(CombinatorApp& app, const ExportTiming& timing) {
+    copy_lines_with(app, 0, app.results.size(), app.settings.line_ending, timing);
+}
+
+void copy_result_lines(CombinatorApp& app, std::size_t begin, std::size_t end, const ExportTiming& timing) {
+    copy_lines_with(app, begin, end, LineEnding::LF, timing);
+}
+
+std::string format_megabytes(std::uint64_t bytes) {
+    constexpr std::uint64_t kMegabyte = 1'000'000;
+    return format_with_commas((bytes + kMegabyte / 2) / kMegabyte) + " MB";
 }
 
 FileDialogRequest results_dialog_request(ExportFormat format, const std::optional<std::string>& last_save_dir) {
@@ -128,7 +150,7 @@ void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome) {
 }
 
 void save_results(CombinatorApp& app, const ExportTiming& timing) {
-    if (app.results.empty() || results_in_use(app)) return;
+    if (app.results.empty() || export_busy(app)) return;
     const DialogOutcome outcome =
         ask(app.desktop.dialogs, results_dialog_request(app.settings.default_export_format, app.settings.last_save_dir));
     switch (outcome.kind) {
@@ -142,7 +164,7 @@ void save_results(CombinatorApp& app, const ExportTiming& timing) {
 }
 
 void save_results_to(CombinatorApp& app, const std::filesystem::path& path, const ExportTiming& timing) {
-    if (app.results.empty() || results_in_use(app)) return;
+    if (app.results.empty() || export_busy(app)) return;
     const ExportFormat format = app.settings.default_export_format;
     const LineEnding ending = app.settings.line_ending;
     // The plain-text size, known without walking the list; a CSV file is a

@@ -24,12 +24,23 @@ namespace kalvo {
 struct ExportTiming {
     std::size_t in_frame_bytes = std::size_t{1} << 20;
     std::chrono::milliseconds wait{8};
+    // The largest text a copy puts on the clipboard. Above it the copy is
+    // refused before it starts, with a toast pointing to the file save: the
+    // programs a user pastes into give up on such texts long before the
+    // clipboard does, and the copy alone would take a minute.
+    std::uint64_t clipboard_limit_bytes = std::uint64_t{256} << 20;
 };
 
 // Joins the results with the configured line ending and puts them on the
-// clipboard; posts the success or failure toast. Nothing with no results,
-// nor while another copy or file write works.
+// clipboard, streamed block by block; posts the success or failure toast.
+// Nothing with no results, nor while another copy or file write works.
 void copy_results(CombinatorApp& app, const ExportTiming& timing = {});
+// The same for entries [begin, end) joined with line feeds (a selection
+// in the results box).
+void copy_result_lines(CombinatorApp& app, std::size_t begin, std::size_t end, const ExportTiming& timing = {});
+
+// "123 MB": a byte count as the toasts show it.
+std::string format_megabytes(std::uint64_t bytes);
 
 // The save dialog for results: title, one filter and the proposed name of
 // the format, starting in `last_save_dir` when set.

@@ -96,7 +96,7 @@ bool update_frame_unguarded(CombinatorApp& app) {
     if (app.status_message) draw_toast(app, corner);
     // A run, copy or file write working in the background: its progress is
     // drawn every frame.
-    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app);
+    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.find.focus_field;
 }
 
 }  // namespace

@@ -16,10 +16,9 @@ namespace kalvo {
 bool update_frame(CombinatorApp& app);
 
 // Milliseconds until the next frame a frame that wants more asks for: a
-// toast counts down at about 60 frames a second, a run's progress alone is
-// redrawn ten times a second (every frame costs the renderer, and with a
-// software renderer that is CPU the run itself needs). Input still wakes
-// the window at once.
+// toast counts down at about 60 frames a second, progress alone is redrawn
+// ten times a second at most (ProgressPacer decides when). Input still
+// wakes the window at once.
 int next_frame_delay_ms(const CombinatorApp& app);
 
 // Placement, in points, for a display whose right and bottom edges are at

@@ -24,9 +24,11 @@
 #include "app/key_batch.hpp"
 #include "app/mouse_buttons.hpp"
 #include "app/persistence/settings.hpp"
+#include "app/progress_pacer.hpp"
 #include "app/video_driver.hpp"
 #include "app/window_icon.hpp"
 #include "platform/command_line.hpp"
+#include "platform/process_cpu.hpp"
 #include "platform/utf8_path.hpp"
 #include "app/window_size.hpp"
 #include "ui/fonts.hpp"
@@ -45,6 +47,19 @@ constexpr int kSettleFrames = 3;
 // bounded wait answers it within this time instead of at the next event.
 constexpr int kIdleWaitMs = 250;
 constexpr Uint32 kGlyphFrameMs = 16;
+
+// CPU the background work's threads have used (a run, a copy or file, a
+// search); -1 where the system has no per-thread clock.
+double work_cpu_ms(const CombinatorApp& app) {
+    double total = 0.0;
+    for (double part : {app.run_job ? app.run_job->worker_cpu_ms() : 0.0,
+                        app.export_job ? app.export_job->worker_cpu_ms() : 0.0,
+                        app.find.job ? app.find.job->worker_cpu_ms() : 0.0}) {
+        if (part < 0.0) return -1.0;
+        total += part;
+    }
+    return total;
+}
 
 int fail(std::string_view why) {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(why.size()), why.data());
@@ -206,6 +221,7 @@ int run(const char* start_file) {
     bool running = true;
     KeyBatch batch;
     Uint32 last_frame_ms = 0;
+    ProgressPacer pacer;
     while (running) {
         SDL_Event event;
         batch.begin();
@@ -219,15 +235,27 @@ int run(const char* start_file) {
             if (SDL_WaitEventTimeout(&event, kIdleWaitMs) == 0) continue;
             if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
-        } else if (settle_frames <= 0) {
-            // Counting down a toast or showing a run's progress, paced even
-            // where the swap does not wait for the display, still woken by input.
+        } else if (settle_frames <= 0 && (app.status_message || fonts.has_pending())) {
+            // Counting down a toast, or glyphs still to add: at the frame
+            // rate, paced even where the swap does not wait for the display.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            // Glyphs still to add go on at the frame rate.
             const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
             if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
+            }
+        } else if (settle_frames <= 0) {
+            // Only progress moves: a frame when the pacer says so, input at once.
+            if (!pacer.active()) pacer.begin(process_cpu_ms(), work_cpu_ms(app));
+            const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
+            const Uint32 gap = static_cast<Uint32>(ProgressPacer::kMinGapMs);
+            const Uint32 wait = elapsed < gap ? gap - elapsed : gap;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+                if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
+                settle_frames = kSettleFrames;
+            } else if (!pacer.due(process_cpu_ms(), work_cpu_ms(app),
+                                  static_cast<double>(SDL_GetTicks() - last_frame_ms))) {
+                continue;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
@@ -243,7 +271,10 @@ int run(const char* start_file) {
         }
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
+        const double cpu_before = process_cpu_ms();
         draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
+        if (pacer.active()) pacer.drew(process_cpu_ms() - cpu_before);
+        if (!wants_more) pacer.end();
         --settle_frames;
     }
 

@@ -42,6 +42,11 @@ void perform_action(CombinatorApp& app, ActionId action) {
         break;
     case ActionId::ToggleDedup: app.workspace.options.dedup_enabled = !app.workspace.options.dedup_enabled; break;
     case ActionId::ToggleSettings: app.show_settings = !app.show_settings; break;
+    case ActionId::FindInResults:
+        if (app.show_settings) break;  // the results card is not shown
+        app.find.open = true;
+        app.find.focus_field = true;
+        break;
     }
 }
 

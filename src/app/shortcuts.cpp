@@ -18,7 +18,8 @@ bool pressed(int key) { return key >= 0 && ImGui::IsKeyPressed(key, true); }
 }  // namespace
 
 ShortcutKeys sdl_shortcut_keys() {
-    return {SDL_SCANCODE_F5, SDL_SCANCODE_S, SDL_SCANCODE_O, SDL_SCANCODE_N, SDL_SCANCODE_D, SDL_SCANCODE_COMMA};
+    return {SDL_SCANCODE_F5, SDL_SCANCODE_S, SDL_SCANCODE_O, SDL_SCANCODE_N, SDL_SCANCODE_D, SDL_SCANCODE_COMMA,
+            SDL_SCANCODE_F};
 }
 
 void run_shortcuts(CombinatorApp& app) { run_shortcuts(app, sdl_shortcut_keys()); }
@@ -36,6 +37,7 @@ void run_shortcuts(CombinatorApp& app, const ShortcutKeys& keys) {
     if (pressed(keys.d)) perform_action(app, ActionId::ToggleDedup);
     if (pressed(keys.s)) perform_action(app, shift ? ActionId::SaveWorkspace : ActionId::SaveResults);
     if (pressed(keys.o)) perform_action(app, ActionId::LoadWorkspace);
+    if (!shift && pressed(keys.f)) perform_action(app, ActionId::FindInResults);
 }
 
 }  // namespace kalvo

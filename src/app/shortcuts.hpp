@@ -14,6 +14,7 @@ struct ShortcutKeys {
     int n;
     int d;
     int comma;
+    int f = -1;
 };
 ShortcutKeys sdl_shortcut_keys();
 

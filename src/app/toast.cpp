@@ -99,6 +99,7 @@ void draw_toast(const CombinatorApp& app, ImVec2 display) {
     const char* begin = text.c_str();
     const char* end = begin + text.size();
     ui::push_font(kToastFontSize);
+    ui::note_drawn_text(text);
     ImFont* font = ImGui::GetFont();
     const float size = ImGui::GetFontSize();
     const ToastPlacement at =

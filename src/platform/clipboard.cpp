@@ -7,7 +7,9 @@ namespace kalvo {
 
 namespace {
 
-// A clipboard owner that never answers must not hold the window forever.
+// A clipboard program that takes nothing and gives nothing this long is
+// stuck; one still taking a big text is not (the wait restarts with each
+// block it takes).
 constexpr std::chrono::milliseconds kToolTimeout{15000};
 
 std::string tool_failure(const ClipboardTool& tool, const ProcessResult& result) {
@@ -35,24 +37,39 @@ std::vector<ClipboardTool> clipboard_tools_for(std::string_view wayland_display,
     return tools;
 }
 
-std::string ToolClipboard::set_text(std::string_view text) {
+std::string ToolClipboard::set_text_with(const std::function<void(ProcessRequest&)>& feed,
+                                         const std::function<std::string()>& on_fallback, TextBlocks* rewind) {
     while (!tools_.empty()) {
         ProcessRequest request;
         request.argv = tools_.front().copy;
-        request.feed_input = true;
-        request.input = text;
+        feed(request);
         request.timeout = kToolTimeout;
         request.while_waiting = while_waiting_;
         const ProcessResult result = runner_.run(request);
         if (result.start == ProcessResult::Start::NotFound) {
             tools_.erase(tools_.begin());  // not installed: never asked again
+            if (rewind != nullptr) rewind->rewind();
             continue;
         }
         if (result.exited && result.exit_status == 0) return {};
         return tool_failure(tools_.front(), result);
     }
-    if (fallback_ != nullptr) return fallback_->set_text(text);
+    if (fallback_ != nullptr) return on_fallback();
     return "no clipboard";
+}
+
+std::string ToolClipboard::set_text(std::string_view text) {
+    return set_text_with(
+        [text](ProcessRequest& request) {
+            request.feed_input = true;
+            request.input = text;
+        },
+        [this, text] { return fallback_->set_text(text); }, nullptr);
+}
+
+std::string ToolClipboard::set_text(TextBlocks& text) {
+    return set_text_with([&text](ProcessRequest& request) { request.input_blocks = [&text] { return text.next(); }; },
+                         [this, &text] { return fallback_->set_text(text); }, &text);
 }
 
 std::optional<std::string> ToolClipboard::get_text() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/process_runner.hpp"
+#include "platform/text_blocks.hpp"
 
 namespace kalvo {
 
@@ -20,6 +21,9 @@ public:
     virtual ~Clipboard() = default;
     // Empty on success, else the facility's description of the failure.
     virtual std::string set_text(std::string_view text) = 0;
+    // The same for a text given in blocks. This default builds the text
+    // whole first; the clipboard programs take it block by block.
+    virtual std::string set_text(TextBlocks& text) { return set_text(joined(text)); }
     // The clipboard's text; nothing when it holds none or cannot be read.
     virtual std::optional<std::string> get_text() = 0;
 };
@@ -43,9 +47,12 @@ public:
                   std::function<void()> while_waiting = {})
         : runner_(runner), tools_(std::move(tools)), fallback_(fallback), while_waiting_(std::move(while_waiting)) {}
     std::string set_text(std::string_view text) override;
+    std::string set_text(TextBlocks& text) override;
     std::optional<std::string> get_text() override;
 
 private:
+    std::string set_text_with(const std::function<void(ProcessRequest&)>& feed,
+                              const std::function<std::string()>& on_fallback, TextBlocks* rewind);
     ProcessRunner& runner_;
     std::vector<ClipboardTool> tools_;
     Clipboard* fallback_;
@@ -56,6 +63,7 @@ private:
 // CF_UNICODETEXT through OpenClipboard/SetClipboardData.
 class WindowsClipboard : public Clipboard {
 public:
+    using Clipboard::set_text;
     std::string set_text(std::string_view text) override;
     std::optional<std::string> get_text() override;
 };

@@ -17,7 +17,15 @@ struct ProcessRequest {
     std::vector<std::string> argv;   // argv[0] is looked up in PATH
     bool feed_input = false;         // write `input` to standard input, then close it
     std::string_view input;          // must outlive the call
-    // 0: wait as long as it takes (a dialog the user is looking at).
+    // When set, standard input is fed from the blocks this gives, one after
+    // the other, until it gives an empty one (then `feed_input` and `input`
+    // are not used). A block stays valid until the next call. A text of
+    // hundreds of megabytes is thus never held whole.
+    std::function<std::string_view()> input_blocks;
+    // How long the program may go without taking input, giving output or
+    // ending before it is stopped: a slow but working transfer of a big
+    // text is never cut off, a program that hangs is. 0: wait as long as it
+    // takes (a dialog the user is looking at).
     std::chrono::milliseconds timeout{0};
     // Called about every 20 ms while the program runs, so the caller's
     // window keeps answering its desktop.
@@ -31,7 +39,7 @@ struct ProcessResult {
     enum class Start : std::uint8_t { Started, NotFound, Failed } start = Start::Failed;
     bool exited = false;       // ended by exit(); otherwise a signal or the timeout
     int exit_status = -1;      // when `exited`
-    bool timed_out = false;    // stopped by us after the timeout
+    bool timed_out = false;    // stopped by us after `timeout` without progress
     bool stopped = false;      // ended by us because stop_waiting asked
     std::string output;        // standard output
     std::string errors;        // standard error

@@ -88,6 +88,56 @@ bool drain(int fd, std::string& into) {
     }
 }
 
+bool feeds_input(const ProcessRequest& request) { return request.feed_input || request.input_blocks; }
+
+// Bytes were read from a pipe: `into` grew.
+bool drain_progress(int fd, std::string& into, bool& open) {
+    const std::size_t before = into.size();
+    if (!drain(fd, into)) open = false;
+    return into.size() != before;
+}
+
+// The standard input to feed: `input` whole, or the request's blocks.
+class InputFeed {
+public:
+    explicit InputFeed(const ProcessRequest& request) : request_(request) {
+        if (!request.input_blocks) block_ = request.input;
+        else block_ = request.input_blocks();
+    }
+    // Writes what the pipe takes now; true when any byte went in.
+    // `done` becomes true once everything is written, `broken` when the
+    // program closed its input.
+    bool write_some(int fd, bool& done, bool& broken) {
+        bool moved = false;
+        for (;;) {
+            if (written_ == block_.size()) {
+                if (!request_.input_blocks || block_.empty()) {
+                    done = true;
+                    return moved;
+                }
+                block_ = request_.input_blocks();
+                written_ = 0;
+                continue;
+            }
+            const ssize_t n = ::write(fd, block_.data() + written_, block_.size() - written_);
+            if (n > 0) {
+                written_ += static_cast<std::size_t>(n);
+                moved = true;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) broken = true;  // EPIPE
+                return moved;
+            }
+        }
+    }
+
+private:
+    const ProcessRequest& request_;
+    std::string_view block_;
+    std::size_t written_ = 0;
+};
+
 struct Child {
     pid_t pid = -1;
     Pipe in, out, err;
@@ -104,7 +154,7 @@ bool spawn(const ProcessRequest& request, Child& child, ProcessResult& result) {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (request.feed_input) {
+    if (feeds_input(request)) {
         posix_spawn_file_actions_adddup2(&actions, child.in.read, 0);
     } else {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -130,7 +180,7 @@ bool spawn(const ProcessRequest& request, Child& child, ProcessResult& result) {
     Pipe::close_fd(child.in.read);
     Pipe::close_fd(child.out.write);
     Pipe::close_fd(child.err.write);
-    if (!request.feed_input) Pipe::close_fd(child.in.write);
+    if (!feeds_input(request)) Pipe::close_fd(child.in.write);
     for (int fd : {child.in.write, child.out.read, child.err.read})
         if (fd >= 0) set_nonblocking(fd);
     return true;
@@ -164,8 +214,8 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
     if (!spawn(request, child, result)) return result;
 
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + request.timeout;
-    std::size_t written = 0;
+    auto deadline = Clock::now() + request.timeout;
+    InputFeed feed(request);
     for (;;) {
         std::array<pollfd, 3> fds{};
         nfds_t count = 0;
@@ -175,20 +225,23 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
         if (count > 0) poll(fds.data(), count, kPollMs);
         else poll(nullptr, 0, kPollMs);
 
-        if (child.out.read >= 0 && !drain(child.out.read, result.output)) Pipe::close_fd(child.out.read);
-        if (child.err.read >= 0 && !drain(child.err.read, result.errors)) Pipe::close_fd(child.err.read);
-        while (child.in.write >= 0 && written < request.input.size()) {
-            const ssize_t n = ::write(child.in.write, request.input.data() + written, request.input.size() - written);
-            if (n > 0) {
-                written += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Pipe::close_fd(child.in.write);  // EPIPE
-                break;
-            }
+        bool progress = false;
+        bool open = true;
+        if (child.out.read >= 0) {
+            progress = drain_progress(child.out.read, result.output, open) || progress;
+            if (!open) Pipe::close_fd(child.out.read);
         }
-        if (child.in.write >= 0 && written >= request.input.size()) Pipe::close_fd(child.in.write);
+        open = true;
+        if (child.err.read >= 0) {
+            progress = drain_progress(child.err.read, result.errors, open) || progress;
+            if (!open) Pipe::close_fd(child.err.read);
+        }
+        if (child.in.write >= 0) {
+            bool done = false, broken = false;
+            progress = feed.write_some(child.in.write, done, broken) || progress;
+            if (done || broken) Pipe::close_fd(child.in.write);
+        }
+        if (progress) deadline = Clock::now() + request.timeout;
 
         int status = 0;
         const pid_t done = waitpid(child.pid, &status, WNOHANG);

@@ -282,7 +282,34 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
                                  &options.exclude_filter, &app.settings.default_separator})
         note_text(*s);
     if (app.status_message) note_text(*app.status_message);
+    note_text(app.find.query);
     if (app.settings.last_save_dir) note_text(*app.settings.last_save_dir);
+}
+
+void FontLibrary::note_drawn(const ImFont* font, std::string_view utf8) {
+    auto target = std::find_if(user_fonts_.begin(), user_fonts_.end(),
+                               [font](const UserFont& f) { return f.font == font; });
+    if (target == user_fonts_.end()) return;
+    for (std::size_t at = 0; at < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const text::Decoded d = text::decode_utf8(utf8, at);
+        at += d.size;
+        if (!d.valid) continue;
+        if (d.code > 0xFFFF) {
+            note_astral(d.code);
+        } else if (!has(target->asked, d.code) && font->FindGlyphNoFallback(static_cast<ImWchar>(d.code)) == nullptr) {
+            add(target->asked, d.code);
+            dirty_ = true;
+        }
+    }
+}
+
+void note_drawn_text(std::string_view utf8) {
+    auto* library = static_cast<FontLibrary*>(ContextLink::find(kHookOwner));
+    if (library != nullptr) library->note_drawn(ImGui::GetFont(), utf8);
 }
 
 void FontLibrary::attach_texture(AtlasTexture& texture) {
@@ -396,7 +423,7 @@ bool FontLibrary::add_pending_glyphs(double budget_ms) {
     // names: -1 every user font, 0 all but the name size, 1 the name size only.
     auto add_everywhere = [&](char32_t c, ImWchar code, int names) {
         for (const UserFont& target : user_fonts_) {
-            if (names >= 0 && target.names_only != (names == 1)) continue;
+            if (target.on_demand || (names >= 0 && target.names_only != (names == 1))) continue;
             if (target.font->FindGlyphNoFallback(code) != nullptr) continue;
             if (!add_glyph(target, c, code)) {
                 texture_full_ = true;
@@ -415,6 +442,24 @@ bool FontLibrary::add_pending_glyphs(double budget_ms) {
                 const char32_t c = static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
                 if (!texture_full_) add_everywhere(c, static_cast<ImWchar>(c), names);
                 add(baked, c);
+                if (over_budget()) {
+                    finished = false;
+                    break;
+                }
+            }
+        }
+    }
+    for (UserFont& target : user_fonts_) {
+        for (std::size_t w = 0; w < target.asked.size() && finished; ++w) {
+            for (std::uint64_t fresh = target.asked[w] & ~target.asked_done[w]; fresh != 0; fresh &= fresh - 1) {
+                const auto c = static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(fresh)));
+                const auto code = static_cast<ImWchar>(c);
+                if (!texture_full_ && target.font->FindGlyphNoFallback(code) == nullptr) {
+                    if (!add_glyph(target, c, code)) texture_full_ = true;
+                    else if (std::find(touched.begin(), touched.end(), target.font) == touched.end())
+                        touched.push_back(target.font);
+                }
+                add(target.asked_done, c);
                 if (over_budget()) {
                     finished = false;
                     break;
@@ -611,10 +656,11 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
             } else {
                 target.faces = {mono_face_, korean_face_, symbols_face_};
             }
-        } else if (is_user_size(font->FontSize)) {
+        } else if (name_starts(font, kUiFontPrefix)) {
             // Without the Korean font the size is ImGui's default font,
             // which later glyphs from other faces would not match.
             if (korean_) target.faces = {korean_face_, symbols_face_};
+            target.on_demand = !is_user_size(font->FontSize);
         } else {
             continue;
         }

@@ -72,6 +72,11 @@ public:
     void note_name(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
     void note_app_text(const CombinatorApp& app);
+    // Characters of `utf8` that `font` (any size the program draws at) has
+    // no glyph for yet: added at the next add_pending_glyphs, for that font
+    // only. Labels holding user data (a folder, a file name, an error text)
+    // are drawn this way at whatever size they use.
+    void note_drawn(const ImFont* font, std::string_view utf8);
     // An edit the keyword editor made to group `index`'s text: only the
     // inserted text is looked at, and the text as last noted follows the
     // edit, so the next note_app_text finds nothing new in the group.
@@ -108,6 +113,7 @@ private:
         FontFileBytes bytes;
         int index = 0;  // face in a collection
     };
+    using CharSet = std::vector<std::uint64_t>;  // one bit per BMP character
     // A font that receives user characters after the build, with the faces
     // that may hold them in the order the atlas merged them.
     struct UserFont {
@@ -118,13 +124,17 @@ private:
         // glyph (the same faces at the same size), shared rather than drawn
         // twice. Null where the body font is ImGui's default font.
         ImFont* shares_from = nullptr;
+        // A size that gets user characters only when a label asks for them
+        // (note_drawn), never the workspace's whole text.
+        bool on_demand = false;
+        CharSet asked = CharSet(65536 / 64, 0);  // note_drawn's characters for this font
+        CharSet asked_done = CharSet(65536 / 64, 0);
     };
     void build(ImGuiIO& io);
     void after_build(ImFontAtlas& atlas);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
-    using CharSet = std::vector<std::uint64_t>;  // one bit per BMP character
     void note_astral(char32_t c);
     void note_into(std::string_view utf8, CharSet& set);
     void note_group_text(std::size_t index, const std::string& text);
@@ -181,6 +191,11 @@ void note_group_edit_in_context(std::size_t group, const TextEdit& edit);
 // above U+FFFF the current context's FontLibrary has a glyph for. Every
 // other byte passes unchanged. For display only: never store the result.
 std::string display_text(std::string_view utf8);
+
+// Asks the current context's FontLibrary for the glyphs of `utf8` in the
+// font pushed now (FontLibrary::note_drawn); they are drawn from the next
+// frame on. Nothing without a library.
+void note_drawn_text(std::string_view utf8);
 
 // Pushes the regular (proportional) font at `size` points (the nearest
 // baked size). Pair with pop_font().

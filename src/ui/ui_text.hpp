@@ -89,6 +89,19 @@ inline constexpr std::string_view kExcludeLabel = "제외";
 inline constexpr std::string_view kExcludeHint = "제외 키워드";
 inline constexpr std::string_view kResultsPlaceholder = "키워드를 입력하고 조합 실행을 클릭하세요";
 inline constexpr std::string_view kResultsPlaceholderHint = "Ctrl+Enter 로 빠르게 실행할 수 있습니다";
+// In the placeholder's place after a run that gave nothing: why, and what to look at.
+inline constexpr std::string_view kNoResultsFiltered = "조건에 맞는 결과가 없습니다";
+inline constexpr std::string_view kNoResultsFilteredHint = "필터와 길이 제한을 확인하세요";
+inline constexpr std::string_view kNoResultsGenerated = "조합할 키워드가 없습니다";
+inline constexpr std::string_view kNoResultsGeneratedHint = "패턴의 그룹에 키워드를 입력하세요";
+// The find row above the results box.
+inline constexpr std::string_view kFindHint = "결과에서 찾기";
+inline constexpr std::string_view kFindPosition = "{} / {}";   // current match, matches
+inline constexpr std::string_view kFindNone = "결과 없음";
+inline constexpr std::string_view kFindSearching = "찾는 중 ({}%)";
+inline constexpr std::string_view kFindPrevious = "이전";
+inline constexpr std::string_view kFindNext = "다음";
+inline constexpr std::string_view kFindClose = "닫기";
 inline constexpr std::string_view kCopyButton = "📋 클립보드 복사";
 inline constexpr std::string_view kSaveButton = "💾 파일 저장";
 inline constexpr std::string_view kSaveWorkspaceButton = "📂 작업 저장";
@@ -115,6 +128,9 @@ inline constexpr std::string_view kDialogMissing = "파일 선택 창을 열 수
 // clipboard; {} names the clipboard program to install.
 inline constexpr std::string_view kClipboardTooLarge = "큰 텍스트는 {} 필요";
 inline constexpr std::string_view kNoClipboard = "클립보드를 사용할 수 없습니다";
+// A copy refused before it starts; {} is the text's size ("454 MB").
+inline constexpr std::string_view kClipboardTooBig =
+    "결과가 너무 커서 클립보드에 담을 수 없습니다 ({}). 파일로 저장하세요 (Ctrl+S)";
 // A dropped file that is neither a workspace nor a text file for a group; {} is its name.
 inline constexpr std::string_view kDropUnsupported = "열 수 없는 파일입니다: {}";
 
@@ -184,7 +200,9 @@ inline constexpr std::array<UsageSection, 5> kUsageSections = {{
       "패턴2: 그룹1+그룹2 → 서울 인테리어", "패턴3: 그룹3+그룹1 → 업체 서울", "여러 패턴의 결과가 합쳐져서 출력됩니다."}},
     {"3", "옵션 설정",
      {"구분자: 키워드 사이 문자 (공백, 쉼표 등)", "접두어/접미어: 결과 앞/뒤에 고정 텍스트", "중복제거, 정렬, 글자수 필터 지원"}},
-    {"4", "조합 실행", {"조합 실행 버튼 또는 Ctrl+Enter로 실행", "결과를 클립보드 복사 또는 파일로 저장"}},
+    {"4", "조합 실행",
+     {"조합 실행 버튼 또는 Ctrl+Enter로 실행", "결과를 클립보드 복사 또는 파일로 저장",
+      "Ctrl+F: 결과에서 찾기 (Enter 다음, Shift+Enter 이전, Esc 닫기)"}},
     {"5", "작업 저장/불러오기",
      {"Ctrl+Shift+S: 현재 작업을 JSON 파일로 저장", "Ctrl+O: 저장된 작업 불러오기", "자동 저장 켜면 종료 시 자동 저장됩니다."}},
 }};
@@ -214,10 +232,12 @@ inline constexpr std::array kFixedUiTexts = {
     kSortChip, kLengthLabel, kMinPrefix, kLengthTilde, kMaxPrefix,
     kRunButton, kRunHint, kResetButton, kRunProgress, kRunCancel, kRunCancelled,
     kResultsHeading, kFilterLabel, kIncludeHint, kExcludeLabel, kExcludeHint, kResultsPlaceholder,
-    kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
+    kResultsPlaceholderHint, kNoResultsFiltered, kNoResultsFilteredHint, kNoResultsGenerated,
+    kNoResultsGeneratedHint, kFindHint, kFindPosition, kFindNone, kFindSearching, kFindPrevious, kFindNext,
+    kFindClose, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
     kCopyProgress, kSaveProgress,
     kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
-    kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kDropUnsupported,
+    kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kClipboardTooBig, kDropUnsupported,
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
     kWorkspaceProposedName,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],

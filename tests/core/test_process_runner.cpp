@@ -139,3 +139,56 @@ TEST(PosixProcessRunner, AProgramIsEndedWhenTheCallerStopsWaiting) {
 }  // namespace
 }  // namespace kalvo
 #endif
+
+#ifndef _WIN32
+namespace kalvo {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PosixProcessRunner, InputGivenInBlocksArrivesWholeAndInOrder) {
+    std::vector<std::string> blocks;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        blocks.push_back(std::string(500'000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+        expected += blocks.back();
+    }
+    std::size_t next = 0;
+    PosixProcessRunner runner;
+    ProcessRequest request;
+    request.argv = {"cat"};
+    request.input_blocks = [&]() -> std::string_view {
+        if (next == blocks.size()) return {};
+        return blocks[next++];
+    };
+    request.timeout = 10s;
+    const ProcessResult r = runner.run(request);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(next, blocks.size());
+    EXPECT_TRUE(r.output == expected);
+}
+
+TEST(PosixProcessRunner, TimeoutCountsFromTheLastProgressNotFromTheStart) {
+    // A slow reader that keeps taking its input for longer than the
+    // timeout is not stopped; the same program once it stops reading is.
+    PosixProcessRunner runner;
+    ProcessRequest request;
+    request.argv = {"sh", "-c", "for i in 1 2 3 4 5 6; do head -c 65536 >/dev/null; sleep 0.5; done; echo done"};
+    const std::string input(6 * 65536, 'k');
+    request.feed_input = true;
+    request.input = input;
+    request.timeout = 2000ms;
+    const ProcessResult slow = runner.run(request);
+    EXPECT_FALSE(slow.timed_out);
+    EXPECT_EQ(slow.output, "done\n");
+
+    request.argv = {"sh", "-c", "head -c 10 >/dev/null; sleep 30"};
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult stuck = runner.run(request);
+    EXPECT_TRUE(stuck.timed_out);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+}  // namespace
+}  // namespace kalvo
+#endif

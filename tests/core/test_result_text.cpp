@@ -231,3 +231,30 @@ TEST(AtomicFile, PipesAndDevicesAreWrittenInPlaceNotReplaced) {
     EXPECT_EQ(kalvo::test::folder_entries(dir.path()), std::vector<std::string>{"pipe"});
 }
 #endif
+
+namespace {
+
+TEST(ResultTextBlocks, BlocksJoinToTheClipboardTextForAnyRange) {
+    ResultList list;
+    for (int i = 0; i < 300'000; ++i) list.push_back("entry " + std::to_string(i));
+    for (LineEnding ending : {LineEnding::LF, LineEnding::CRLF}) {
+        kalvo::ResultTextBlocks whole(list, 0, list.size(), ending);
+        const std::string expected = kalvo::clipboard_text(list, ending);
+        EXPECT_EQ(whole.size(), expected.size());
+        std::string got;
+        int blocks = 0;
+        for (std::string_view b = whole.next(); !b.empty(); b = whole.next(), ++blocks) {
+            EXPECT_LE(b.size(), (std::size_t{1} << 20) + 64);  // about a megabyte at a time
+            got.append(b);
+        }
+        EXPECT_GT(blocks, 1);
+        EXPECT_TRUE(got == expected);
+        whole.rewind();
+        EXPECT_EQ(kalvo::joined(whole), expected);
+    }
+    kalvo::ResultTextBlocks part(list, 2, 5, LineEnding::LF);
+    EXPECT_EQ(part.size(), std::string("entry 2\nentry 3\nentry 4").size());
+    EXPECT_EQ(kalvo::joined(part), "entry 2\nentry 3\nentry 4");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // settings file those operations write stays inside the test.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,18 @@ public:
     std::string text;
     std::string failure;  // non-empty: every copy fails with it
     int copies = 0;
+    std::size_t largest_block = 0;  // of a text given in blocks
 
+    std::string set_text(TextBlocks& copied) override {
+        ++copies;
+        if (!failure.empty()) return failure;
+        text.clear();
+        for (std::string_view block = copied.next(); !block.empty(); block = copied.next()) {
+            largest_block = std::max(largest_block, block.size());
+            text.append(block);
+        }
+        return {};
+    }
     std::string set_text(std::string_view copied) override {
         ++copies;
         if (!failure.empty()) return failure;

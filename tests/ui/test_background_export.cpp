@@ -104,6 +104,14 @@ TEST_F(BackgroundExportTest, ABigCopyShowsProgressAndKeepsTheResultsUntilItEnds)
     ASSERT_TRUE(results_in_use(app));
     EXPECT_FALSE(app.status_message) << "no toast before the copy has ended";
     ASSERT_NE(ui.find("export progress"), nullptr);
+    // The whole text handed out, the clipboard holding on to it (a busy
+    // machine may take a while to get there).
+    for (int i = 0; i < 30'000; ++i) {
+        const BackgroundExport::Progress p = app.export_job->progress();
+        if (p.done_bytes >= p.total_bytes) break;
+        std::this_thread::sleep_for(1ms);
+    }
+    ui.step();
     bool caption_shown = false;
     for (const auto& w : ui.log().items) caption_shown |= w.label.starts_with("클립보드 복사 중 (100%) · ");
     EXPECT_TRUE(caption_shown) << "the list is joined; only the hand-over is left";

@@ -57,6 +57,43 @@ TEST(CopyResults, FailureShowsTheFacilitysWords) {
     EXPECT_EQ(f.app.results.size(), 4u);
 }
 
+TEST(CopyResults, BigListsReachTheClipboardInBlocksNeverJoinedWhole) {
+    DesktopFixture f;
+    for (int i = 0; i < 600'000; ++i) f.app.results.push_back("keyword " + std::to_string(i));
+    const std::string expected = clipboard_text(f.app.results, f.app.settings.line_ending);
+    ASSERT_GT(expected.size(), std::size_t{8} << 20);
+    copy_results(f.app, {.in_frame_bytes = std::size_t{64} << 20});
+    EXPECT_TRUE(f.clipboard.text == expected);
+    EXPECT_LE(f.clipboard.largest_block, (std::size_t{1} << 20) + 64) << "the text was built whole";
+    EXPECT_EQ(f.toast(), "클립보드에 복사되었습니다!");
+}
+
+TEST(CopyResults, AboveTheLimitTheCopyIsRefusedUpFrontPointingToTheFileSave) {
+    struct Case {
+        std::size_t begin, end;  // a selection, or the whole list when equal
+        std::uint64_t limit;
+        bool refused;
+    };
+    // 100 entries of 10 bytes joined with LF: 1,099 bytes; entries 0-9: 109.
+    const Case cases[] = {{0, 0, 1099, false}, {0, 0, 1098, true}, {0, 10, 109, false}, {0, 10, 108, true}};
+    for (const Case& c : cases) {
+        DesktopFixture f;
+        for (int i = 0; i < 100; ++i) f.app.results.push_back("keyword" + std::to_string(100 + i));
+        f.app.settings.line_ending = LineEnding::LF;
+        ExportTiming timing;
+        timing.clipboard_limit_bytes = c.limit;
+        if (c.begin == c.end) copy_results(f.app, timing);
+        else copy_result_lines(f.app, c.begin, c.end, timing);
+        EXPECT_EQ(f.clipboard.copies, c.refused ? 0 : 1) << c.limit;
+        EXPECT_EQ(f.app.status_is_error, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(f.toast(), "결과가 너무 커서 클립보드에 담을 수 없습니다 (0 MB). 파일로 저장하세요 (Ctrl+S)");
+        }
+    }
+    EXPECT_EQ(format_megabytes(454'300'000), "454 MB");
+    EXPECT_EQ(format_megabytes(1'215'600'000), "1,216 MB");
+}
+
 TEST(CopyResults, NoResultsNoCopyNoMessage) {
     DesktopFixture f;
     copy_results(f.app);

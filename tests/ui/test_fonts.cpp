@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/combinator_app.hpp"
+#include "app/frame.hpp"
 #include "platform/font_lookup.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/utf8.hpp"
@@ -134,6 +135,39 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
     fonts.note_app_text(app);
     EXPECT_FALSE(fonts.add_pending_glyphs());
     ui.step();  // the fonts draw a frame
+}
+
+// Labels with user data get their glyphs at the size they are drawn at,
+// from the drawing alone (the app's own texts are not noted here): a
+// folder in the Export tab at 12 points, a file name in a toast at 13.
+TEST_F(FontFixture, LabelsWithUserDataGetTheirGlyphsAtTheirOwnSize) {
+    ASSERT_TRUE(fonts.has_korean_font());
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    const std::string folder = "/home/홍길동/바탕화면/키워드뭉치";
+    const std::u32string chars = U"홍길동바탕화면뭉치";
+    const std::string message = "파일 저장 실패: 홍길동/뷁.txt";
+    CombinatorApp app;
+    app.settings.last_save_dir = folder;
+    app.show_settings = true;
+    app.settings_tab = SettingsTab::Export;
+    ui.set_draw([&] { update_frame(app); });
+    for (char32_t c : U"홍탕뭉") EXPECT_FALSE(c != 0 && has_glyph(font_for(12), c)) << "baked already: no test";
+    for (int frame = 0; frame < 4; ++frame) {
+        ui.step();
+        fonts.add_pending_glyphs(kNoBudget);
+    }
+    ui.require(folder);
+    for (char32_t c : chars) EXPECT_TRUE(has_glyph(font_for(12), c)) << static_cast<unsigned>(c);
+    EXPECT_FALSE(has_glyph(font_for(22), U'홍')) << "only where it is drawn";
+
+    post_status(app, message, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        ui.step();
+        fonts.add_pending_glyphs(kNoBudget);
+    }
+    ui.require(message);
+    for (char32_t c : U"홍길동뷁") EXPECT_TRUE(c == 0 || has_glyph(font_for(13), c)) << static_cast<unsigned>(c);
 }
 
 // A syllable added after the build looks exactly like the one ImGui's own

@@ -20,13 +20,33 @@ TEST_F(ResultsCardTest, BeforeAnyRunShowsZeroNoDurationAndThePlaceholder) {
     ui.require(ui::text::kResultsPlaceholderHint);
 }
 
-TEST_F(ResultsCardTest, RunYieldingNothingKeepsThePlaceholderAndShowsItsDuration) {
-    app.workspace.groups = {{"g1", "\n  \n"}, {"g2", ""}};
-    ui.click(ui::text::kRunButton);
-    EXPECT_TRUE(app.results.empty());
-    ui.require("결과 (0개)");
+TEST_F(ResultsCardTest, RunYieldingNothingSaysWhyInsteadOfThePlaceholder) {
+    struct Case {
+        std::vector<GroupData> groups;
+        std::string include;
+        std::string_view title, hint;
+    };
+    const Case cases[] = {
+        // Nothing to combine: every group of the pattern is empty.
+        {{{"g1", "\n  \n"}, {"g2", ""}}, "", ui::text::kNoResultsGenerated, ui::text::kNoResultsGeneratedHint},
+        // Combinations made, the include filter removed them all.
+        {{{"g1", "a"}, {"g2", "x"}}, "zzz", ui::text::kNoResultsFiltered, ui::text::kNoResultsFilteredHint},
+    };
+    for (const Case& c : cases) {
+        app.workspace.groups = c.groups;
+        app.workspace.options.include_filter = c.include;
+        run_and_wait();
+        EXPECT_TRUE(app.results.empty());
+        ui.require("결과 (0개)");
+        ui.require(c.title);
+        ui.require(c.hint);
+        EXPECT_EQ(ui.find(ui::text::kResultsPlaceholder), nullptr);
+        EXPECT_EQ(duration_shown(), app.elapsed_ms > 0.0);
+    }
+    // A reset is "no run yet" again.
+    ui.click(ui::text::kResetButton);
     ui.require(ui::text::kResultsPlaceholder);
-    EXPECT_EQ(duration_shown(), app.elapsed_ms > 0.0);
+    ui.require(ui::text::kResultsPlaceholderHint);
 }
 
 TEST_F(ResultsCardTest, DurationHasOneDecimalAndNoSpace) {
@@ -53,7 +73,7 @@ TEST_F(ResultsCardTest, CountIsWrittenWithCommas) {
 }
 
 TEST_F(ResultsCardTest, FiltersTakeEffectOnlyAtTheNextRun) {
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     ui.click("##include_filter");
     ui.type_text("y");
     ui.click("##exclude_filter");
@@ -65,13 +85,13 @@ TEST_F(ResultsCardTest, FiltersTakeEffectOnlyAtTheNextRun) {
     ui.require("결과 (4개)");
     ui.require("b x");
 
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     EXPECT_EQ(app.results.to_strings(), Lines{"a y"});
     ui.require("결과 (1개)");
 }
 
 TEST_F(ResultsCardTest, FilterFieldsSitRightOfTheHeadingInOrder) {
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     const char* order[] = {"결과 (4개)", "필터", "##include_filter", "제외", "##exclude_filter"};
     float previous = -1.0f;
     for (const char* label : order) {
@@ -89,7 +109,7 @@ TEST_F(ResultsCardTest, FilterFieldsSitRightOfTheHeadingInOrder) {
 
 class ResultViewTest : public ResultsCardTest {
 protected:
-    ResultViewTest() { ui.click(ui::text::kRunButton); }
+    ResultViewTest() { run_and_wait(); }
 
     void drag(const std::string& from, const std::string& to) {
         ui.move_mouse(ui.require(from).center());
@@ -155,7 +175,7 @@ TEST_F(ResultViewTest, TypingIntoTheViewChangesNothing) {
 TEST_F(ResultViewTest, ANewRunDropsTheOldSelection) {
     drag("a x", "b y");
     app.workspace.groups[0].text = "c";
-    ui.click(ui::text::kRunButton);
+    run_and_wait();
     ui.click("결과 (2개)");  // focus away and back without selecting
     ui.press_key(ImGuiKey_C, true);
     EXPECT_EQ(clipboard, "");
@@ -204,6 +224,72 @@ TEST_F(ResultsCardTest, TenMillionLinesScrollExactlyToTheLastEntry) {
     ui.move_mouse(ImVec2((bar.min.x + bar.max.x) * 0.5f, bar.max.y + 200.0f));
     ui.mouse_button(0, false);
     ui.require(std::to_string(kCount - 1));
+}
+
+// --- entries with line feeds and long entries ---------------------------
+
+TEST_F(ResultsCardTest, EntryWithLineFeedsTakesOneLinePerLine) {
+    // A prefix holding a line feed: every entry is two lines.
+    app.workspace.options.prefix = "[광고]\n";
+    run_and_wait();
+    const auto& first = ui.require("[광고]\na x");
+    const auto& second = ui.require("[광고]\na y");
+    const float line = second.min.y - first.min.y;
+    EXPECT_GT(line, 0.0f);
+    EXPECT_FLOAT_EQ(first.max.y - first.min.y, line) << "the entry covers both of its lines";
+    EXPECT_FLOAT_EQ(second.min.y, first.max.y) << "the next entry starts below its second line";
+
+    // Mixed: one, three and one lines.
+    app.results.clear();
+    for (std::string_view e : {"one", "t1\nt2\nt3", "end"}) app.results.push_back(e);
+    app.elapsed_ms = 2.0;
+    ui.step(2);
+    const auto& one = ui.require("one");
+    const auto& three = ui.require("t1\nt2\nt3");
+    const auto& end = ui.require("end");
+    EXPECT_FLOAT_EQ(three.max.y - three.min.y, 3.0f * (one.max.y - one.min.y));
+    EXPECT_FLOAT_EQ(end.min.y, three.max.y);
+}
+
+TEST_F(ResultsCardTest, ScrollingToTheEndShowsTheLastMultiLineEntryWhole) {
+    for (int i = 0; i < 5000; ++i) app.results.push_back("line1 " + std::to_string(i) + "\nline2\nline3");
+    app.elapsed_ms = 1.0;
+    ui.step();
+    const auto bar = ui.require("##result_scrollbar");
+    ui.click("line1 0\nline2\nline3");
+    ui.press_key(ImGuiKey_End);
+    const auto& last = ui.require("line1 4999\nline2\nline3");
+    const auto& before = ui.require("line1 4998\nline2\nline3");
+    EXPECT_LE(last.max.y, bar.max.y + 0.5f);
+    EXPECT_FLOAT_EQ(last.max.y - last.min.y, before.max.y - before.min.y);
+    EXPECT_FLOAT_EQ(last.min.y, before.max.y);
+    // The wheel steps by lines, inside an entry too.
+    ui.press_key(ImGuiKey_Home);
+    ui.require("line1 0\nline2\nline3");
+    ui.press_key(ImGuiKey_DownArrow);
+    const auto& cut = ui.require("line1 0\nline2\nline3");
+    EXPECT_LT(cut.max.y - cut.min.y, last.max.y - last.min.y) << "two of its three lines in view";
+}
+
+TEST_F(ResultsCardTest, LongEntryCanBeReadWholeInAWrappedTooltip) {
+    // 234 characters, a prompt variant.
+    std::string long_entry;
+    for (int i = 0; i < 13; ++i) long_entry += "긴 프롬프트 변형 keyword ";
+    app.results.push_back(long_entry);
+    app.results.push_back("short");
+    app.elapsed_ms = 1.0;
+    ui.step();
+    const auto row = ui.require(long_entry);
+    ui.move_mouse(ImVec2(row.min.x + 20.0f, row.center().y));
+    ui.step();
+    const auto& tip = ui.require("##result_tooltip");
+    EXPECT_LE(tip.max.x, ui.io().DisplaySize.x) << "inside the window";
+    EXPECT_LE(tip.max.x - tip.min.x, row.max.x - row.min.x + 1.0f) << "wrapped at the box's width";
+    EXPECT_GT(tip.max.y - tip.min.y, row.max.y - row.min.y) << "wrapped onto several lines";
+    // A short entry needs no tooltip.
+    ui.move_mouse(ui.require("short").center());
+    ui.step();
+    EXPECT_EQ(ui.find("##result_tooltip"), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // covering the display, and a captured clipboard.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -11,11 +12,28 @@
 #include <imgui.h>
 
 #include "app/combinator_app.hpp"
+#include "platform/clipboard.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
+#include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
+
+// The clipboard copies reach: a string of the test's.
+class StringClipboard : public Clipboard {
+public:
+    explicit StringClipboard(std::string& into) : into_(into) {}
+    using Clipboard::set_text;
+    std::string set_text(std::string_view text) override {
+        into_ = text;
+        return {};
+    }
+    std::optional<std::string> get_text() override { return into_; }
+
+private:
+    std::string& into_;
+};
 
 class ResultsCardTest : public ::testing::Test {
 protected:
@@ -26,6 +44,7 @@ protected:
         app.settings.default_group_count = 3;
         ui.io().SetClipboardTextFn = [](void* user, const char* text) { *static_cast<std::string*>(user) = text; };
         ui.io().ClipboardUserData = &clipboard;
+        app.desktop.clipboard = &string_clipboard;
         ui.set_draw([this] {
             ImGui::SetNextWindowPos(ImVec2(0, 0));
             ImGui::SetNextWindowSize(ui.io().DisplaySize);
@@ -35,6 +54,14 @@ protected:
             ui::draw_results_box(app, app.theme);
             ImGui::End();
         });
+        ui.step(2);
+    }
+
+    // Clicks the run button and waits for the run's list: on a busy
+    // machine a run of four entries may still take longer than a frame.
+    void run_and_wait() {
+        ui.click(ui::text::kRunButton);
+        if (app.run_job) app.run_job->wait_for(std::chrono::seconds(30));
         ui.step(2);
     }
 
@@ -49,6 +76,7 @@ protected:
     CombinatorApp app;
     std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
     std::string clipboard;
+    StringClipboard string_clipboard{clipboard};
 };
 
 }  // namespace kalvo::test

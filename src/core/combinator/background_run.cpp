@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "platform/process_cpu.hpp"
+
 namespace kalvo {
 
 BackgroundRun::~BackgroundRun() {
@@ -23,6 +25,7 @@ bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffer
     control_.cancel_requested.store(false);
     control_.cancelled = false;
     started_ = std::chrono::steady_clock::now();
+    worker_cpu_ms_ = 0.0;
     state_ = State::Running;
     worker_ = std::thread([this] { work(); });
     return true;
@@ -84,6 +87,15 @@ ResultList BackgroundRun::take(double& elapsed_ms) {
     state_ = State::Idle;
     snapshot_ = Workspace{};
     return std::move(results_);
+}
+
+double BackgroundRun::worker_cpu_ms() const {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Running) return worker_cpu_ms_;
+    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
+    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
+    worker_cpu_ms_ = now;
+    return now;
 }
 
 }  // namespace kalvo

@@ -53,6 +53,10 @@ public:
     // After Cancelled or OutOfMemory it returns an empty list.
     ResultList take(double& elapsed_ms);
 
+    // CPU the current worker has used so far, in ms (its last reading once
+    // it has ended); -1 where the system has no per-thread clock.
+    double worker_cpu_ms() const;
+
 private:
     void work();
 
@@ -67,6 +71,7 @@ private:
     std::chrono::steady_clock::time_point started_;
     RunControl control_;
     std::thread worker_;
+    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo

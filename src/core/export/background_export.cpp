@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "platform/process_cpu.hpp"
+
 namespace kalvo {
 
 BackgroundExport::~BackgroundExport() {
@@ -18,6 +20,7 @@ bool BackgroundExport::start(std::uint64_t total_bytes, Work work) {
     total_bytes_ = total_bytes;
     done_bytes_.store(0, std::memory_order_relaxed);
     started_ = std::chrono::steady_clock::now();
+    worker_cpu_ms_ = 0.0;
     state_ = State::Running;
     worker_ = std::thread([this] { this->work(); });
     return true;
@@ -70,6 +73,15 @@ ExportOutcome BackgroundExport::take() {
     }
     state_ = State::Idle;
     return std::move(outcome_);
+}
+
+double BackgroundExport::worker_cpu_ms() const {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Running) return worker_cpu_ms_;
+    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
+    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
+    worker_cpu_ms_ = now;
+    return now;
 }
 
 }  // namespace kalvo

@@ -48,6 +48,10 @@ public:
     // (an empty outcome) unless Finished.
     ExportOutcome take();
 
+    // CPU the current worker has used so far, in ms (its last reading once
+    // it has ended); -1 where the system has no per-thread clock.
+    double worker_cpu_ms() const;
+
 private:
     void work();
 
@@ -60,6 +64,7 @@ private:
     std::atomic<std::uint64_t> done_bytes_{0};
     std::chrono::steady_clock::time_point started_;
     std::thread worker_;
+    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo

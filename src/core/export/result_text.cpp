@@ -4,6 +4,8 @@
 // string of its own.
 #include "core/export/result_text.hpp"
 
+#include <algorithm>
+
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/utf8_path.hpp"
@@ -120,6 +122,36 @@ std::size_t result_file_size(const ResultList& results, ExportFormat format, Lin
     std::size_t total = kCsvHeader.size() + results.size() * eol;
     for (std::string_view entry : results) total += needs_quotes(entry) ? quoted_size(entry) : entry.size();
     return total;
+}
+
+std::uint64_t joined_size(const ResultList& results, std::size_t begin, std::size_t end, LineEnding ending) {
+    if (begin >= end) return 0;
+    if (begin == 0 && end == results.size()) return result_file_size(results, ExportFormat::TXT, ending);
+    std::uint64_t total = (end - begin - 1) * line_ending_text(ending).size();
+    for (std::size_t i = begin; i < end; ++i) total += results[i].size();
+    return total;
+}
+
+ResultTextBlocks::ResultTextBlocks(const ResultList& results, std::size_t begin, std::size_t end, LineEnding ending,
+                                   std::atomic<std::uint64_t>* progress)
+    : results_(results), begin_(begin), end_(std::min(end, results.size())), at_(begin), eol_(line_ending_text(ending)),
+      size_(joined_size(results, begin, end_, ending)), progress_(progress) {}
+
+std::string_view ResultTextBlocks::next() {
+    block_.clear();
+    while (at_ < end_ && block_.size() < kBlockBytes) {
+        if (at_ > begin_) block_.append(eol_);
+        block_.append(results_[at_]);
+        ++at_;
+    }
+    given_ += block_.size();
+    if (progress_ != nullptr) progress_->store(given_, std::memory_order_relaxed);
+    return block_;
+}
+
+void ResultTextBlocks::rewind() {
+    at_ = begin_;
+    given_ = 0;
 }
 
 std::string result_file_content(const ResultList& results, ExportFormat format, LineEnding ending) {

@@ -12,6 +12,7 @@
 
 #include "app/persistence/settings.hpp"
 #include "core/combinator/result_list.hpp"
+#include "platform/text_blocks.hpp"
 
 namespace kalvo {
 
@@ -21,6 +22,31 @@ std::string_view line_ending_text(LineEnding ending);  // "\n" or "\r\n"
 // (may be null) follows the bytes joined so far, for another thread to read.
 std::string clipboard_text(const ResultList& results, LineEnding ending,
                            std::atomic<std::uint64_t>* progress = nullptr);
+// Entries [begin, end) joined with the line ending, none after the last,
+// handed out in blocks of about a megabyte: the clipboard text of a list
+// of any size without a second copy of it in memory. `progress` (may be
+// null) follows the bytes handed out so far.
+class ResultTextBlocks : public TextBlocks {
+public:
+    ResultTextBlocks(const ResultList& results, std::size_t begin, std::size_t end, LineEnding ending,
+                     std::atomic<std::uint64_t>* progress = nullptr);
+    std::uint64_t size() const override { return size_; }
+    std::string_view next() override;
+    void rewind() override;
+
+private:
+    const ResultList& results_;
+    std::size_t begin_, end_, at_;
+    std::string_view eol_;
+    std::uint64_t size_ = 0;
+    std::uint64_t given_ = 0;
+    std::atomic<std::uint64_t>* progress_;
+    std::string block_;
+};
+
+// Bytes of entries [begin, end) joined with `ending`.
+std::uint64_t joined_size(const ResultList& results, std::size_t begin, std::size_t end, LineEnding ending);
+
 std::string txt_content(const ResultList& results, LineEnding ending);
 // "keyword\n", then each entry (quoted when it holds , " or \n) followed by the ending.
 std::string csv_content(const ResultList& results, LineEnding ending);

@@ -4,10 +4,11 @@
 #include "ui/main_view/result_view.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui_internal.h>
 
@@ -21,11 +22,12 @@ namespace {
 
 constexpr float kLineExtra = 4.0f;           // points between the mono text rows
 constexpr float kWheelLines = 3.0f;          // lines per wheel notch
-constexpr std::size_t kTooltipBytes = 1024;  // longest text a tooltip shows
+constexpr std::size_t kTooltipBytes = 4096;  // longest text a tooltip shows
 
 // What a view keeps between frames. Indices are line numbers.
 struct ResultViewState {
-    std::uint64_t first_line = 0;   // topmost visible line
+    std::uint64_t first_line = 0;   // entry at the top of the view
+    std::uint64_t first_row = 0;    // its line shown topmost (entries with line feeds)
     std::uint64_t anchor = 0;       // where the selection started
     std::uint64_t caret = 0;        // where it ends (either side of anchor)
     std::uint64_t selected_of = 0;  // result count the selection was made in; 0 = none
@@ -35,14 +37,15 @@ struct ResultViewState {
 // Storage keys of one view. ImGuiStorage holds 32-bit ints, so each 64-bit
 // line number takes two slots.
 struct Keys {
-    ImGuiID first_lo, first_hi, anchor_lo, anchor_hi, caret_lo, caret_hi, of_lo, of_hi, focused;
+    ImGuiID first_lo, first_hi, anchor_lo, anchor_hi, caret_lo, caret_hi, of_lo, of_hi, focused, row_lo, row_hi;
 };
 
 Keys keys_for(const char* str_id) {
     ImGui::PushID(str_id);
     Keys k{ImGui::GetID("first_lo"), ImGui::GetID("first_hi"), ImGui::GetID("anchor_lo"),
            ImGui::GetID("anchor_hi"), ImGui::GetID("caret_lo"),  ImGui::GetID("caret_hi"),
-           ImGui::GetID("of_lo"),     ImGui::GetID("of_hi"),     ImGui::GetID("focused")};
+           ImGui::GetID("of_lo"),     ImGui::GetID("of_hi"),     ImGui::GetID("focused"),
+           ImGui::GetID("row_lo"),    ImGui::GetID("row_hi")};
     ImGui::PopID();
     return k;
 }
@@ -64,6 +67,7 @@ ResultViewState load(const ImGuiStorage& s, const Keys& k) {
     st.caret = get_u64(s, k.caret_lo, k.caret_hi);
     st.selected_of = get_u64(s, k.of_lo, k.of_hi);
     st.focused = s.GetBool(k.focused);
+    st.first_row = get_u64(s, k.row_lo, k.row_hi);
     return st;
 }
 
@@ -73,16 +77,75 @@ void store(ImGuiStorage& s, const Keys& k, const ResultViewState& st) {
     set_u64(s, k.caret_lo, k.caret_hi, st.caret);
     set_u64(s, k.of_lo, k.of_hi, st.selected_of);
     s.SetBool(k.focused, st.focused);
+    set_u64(s, k.row_lo, k.row_hi, st.first_row);
 }
 
-// Moves `line` by `delta` lines within [0, max].
-std::uint64_t moved(std::uint64_t line, std::int64_t delta, std::uint64_t max) {
-    if (delta < 0) {
-        const auto back = static_cast<std::uint64_t>(-delta);
-        return line > back ? line - back : 0;
-    }
-    return std::min(max, line + static_cast<std::uint64_t>(delta));
+// Lines an entry takes: one more than the line feeds it holds.
+std::uint64_t lines_in(std::string_view entry) {
+    return 1 + static_cast<std::uint64_t>(std::count(entry.begin(), entry.end(), '\n'));
 }
+
+// A place in the list: an entry and one of its lines.
+struct Spot {
+    std::uint64_t entry = 0;
+    std::uint64_t line = 0;
+    auto operator<=>(const Spot&) const = default;
+};
+
+// The topmost spot that still fills the view with `rows` lines.
+Spot last_spot(const ResultList& results, std::uint64_t rows) {
+    const std::uint64_t n = results.size();
+    if (n == 0) return {};
+    std::uint64_t entry = n - 1;
+    std::uint64_t taken = lines_in(results[entry]);
+    while (taken < rows && entry > 0) taken += lines_in(results[--entry]);
+    return taken >= rows ? Spot{entry, taken - rows} : Spot{};
+}
+
+// `at` moved by `delta` lines, within [0, max].
+Spot moved(const ResultList& results, Spot at, std::int64_t delta, Spot max) {
+    if (delta < 0) {
+        auto back = static_cast<std::uint64_t>(-delta);
+        while (back > at.line && at.entry > 0) {
+            back -= at.line + 1;
+            at.entry -= 1;
+            at.line = lines_in(results[at.entry]) - 1;
+        }
+        at.line = back > at.line ? 0 : at.line - back;
+        return at;
+    }
+    auto ahead = static_cast<std::uint64_t>(delta);
+    while (at < max && ahead > 0) {
+        const std::uint64_t left = lines_in(results[at.entry]) - 1 - at.line;
+        if (ahead <= left) {
+            at.line += ahead;
+            ahead = 0;
+        } else {
+            ahead -= left + 1;
+            at = {at.entry + 1, 0};
+        }
+    }
+    return std::min(at, max);
+}
+
+// Line `line` of `entry` (counted from 0).
+std::string_view line_of(std::string_view entry, std::uint64_t line) {
+    std::size_t start = 0;
+    for (; line > 0; --line) {
+        const std::size_t feed = entry.find('\n', start);
+        if (feed == std::string_view::npos) return {};
+        start = feed + 1;
+    }
+    const std::size_t feed = entry.find('\n', start);
+    return entry.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
+}
+
+// One line drawn in this frame.
+struct DrawnLine {
+    std::uint64_t entry;
+    std::string_view text;
+    float y;
+};
 
 // At most `limit` bytes of `s`, cut at a character boundary.
 std::string_view head(std::string_view s, std::size_t limit) {
@@ -94,22 +157,16 @@ std::string_view head(std::string_view s, std::size_t limit) {
 
 bool key_pressed(ImGuiKey_ key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
 
-// Joins lines [lo, hi] with LF and puts them on the clipboard.
-ResultViewEvent copy_lines(const ResultList& results, std::uint64_t lo, std::uint64_t hi) {
-    try {
-        std::size_t total = 0;
-        for (std::uint64_t i = lo; i <= hi; ++i) total += results[i].size() + 1;
-        std::string text;
-        text.reserve(total);
-        for (std::uint64_t i = lo; i <= hi; ++i) {
-            if (i > lo) text += '\n';
-            text += results[i];
-        }
-        ImGui::SetClipboardText(text.c_str());
-        return ResultViewEvent::Copied;
-    } catch (const std::bad_alloc&) {
-        return ResultViewEvent::CopyFailed;
-    }
+// Where bytes [start, start + length) of `line` are drawn, as x offsets
+// from the line's start, for marking a match.
+bool match_span(ImFont* font, float size, std::string_view line, std::size_t start, std::size_t length, float& x0,
+                float& x1) {
+    if (start + length > line.size()) return false;
+    const std::string before = display_text(line.substr(0, start));
+    const std::string match = display_text(line.substr(start, length));
+    x0 = font->CalcTextSizeA(size, FLT_MAX, 0.0f, before.data(), before.data() + before.size()).x;
+    x1 = x0 + font->CalcTextSizeA(size, FLT_MAX, 0.0f, match.data(), match.data() + match.size()).x;
+    return true;
 }
 
 }  // namespace
@@ -121,15 +178,15 @@ float result_view_line_height() {
     return h;
 }
 
-ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, float width, float height,
-                                 const ThemePalette& theme) {
+ResultViewAction draw_result_view(const char* str_id, const ResultList& results, float width, float height,
+                                  const ThemePalette& theme, const ResultHighlight& highlight) {
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const Keys keys = keys_for(str_id);
     ResultViewState st = load(storage, keys);
     const ImGuiID id = ImGui::GetID(str_id);
     ImGuiIO& io = ImGui::GetIO();
     const ImGuiStyle& style = ImGui::GetStyle();
-    ResultViewEvent event = ResultViewEvent::None;
+    ResultViewAction action;
 
     push_mono_font();
     ImFont* font = ImGui::GetFont();
@@ -138,8 +195,8 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
 
     const std::uint64_t n = results.size();
     const std::uint64_t rows_full = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(height / line_h));
-    const bool scrollable = n > rows_full;
-    const std::uint64_t max_first = scrollable ? n - rows_full : 0;
+    const Spot max_spot = last_spot(results, rows_full);
+    const bool scrollable = max_spot > Spot{};
     const float bar_w = scrollable ? style.ScrollbarSize : 0.0f;
 
     const ImVec2 pos = ImGui::GetCursorScreenPos();
@@ -149,43 +206,67 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
     ImGui::ItemSize(whole);
     if (!ImGui::ItemAdd(text_bb, id)) {
         pop_font();
-        return event;
+        return action;
     }
 
     // A selection made in another result list means nothing in this one.
     if (st.selected_of != n) st.selected_of = 0;
-    st.first_line = std::min(st.first_line, max_first);
+    Spot top = std::min(Spot{st.first_line, st.first_row}, max_spot);
+    if (n > 0 && top.line >= lines_in(results[top.entry])) top.line = 0;
+    if (highlight.reveal && *highlight.reveal < n) {
+        // Shown a third of the way down unless it is in view already.
+        const Spot target{*highlight.reveal, 0};
+        const Spot bottom = moved(results, top, static_cast<std::int64_t>(rows_full) - 1, Spot{n, 0});
+        if (target < top || !(target < bottom))
+            top = moved(results, target, -static_cast<std::int64_t>(rows_full / 3), max_spot);
+    }
 
     bool hovered = false, held = false;
     const bool pressed = ImGui::ButtonBehavior(text_bb, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
 
-    auto line_at = [&](float y) {
-        const float rel = std::max(0.0f, y - text_bb.Min.y);
-        return std::min(st.first_line + static_cast<std::uint64_t>(rel / line_h), n - 1);
+    // The lines in view, laid out from the top spot.
+    auto lay_out = [&] {
+        std::vector<DrawnLine> lines;
+        const auto rows_drawn = static_cast<std::uint64_t>(std::ceil(height / line_h));
+        Spot at = top;
+        for (std::uint64_t r = 0; r < rows_drawn && at.entry < n; ++r) {
+            const std::string_view entry = results[at.entry];
+            lines.push_back({at.entry, line_of(entry, at.line), text_bb.Min.y + static_cast<float>(r) * line_h});
+            if (at.line + 1 < lines_in(entry)) at.line += 1;
+            else at = {at.entry + 1, 0};
+        }
+        return lines;
+    };
+    std::vector<DrawnLine> lines = lay_out();
+    auto entry_at = [&](float y) -> std::uint64_t {
+        if (lines.empty()) return 0;
+        const auto row = static_cast<std::size_t>(std::max(0.0f, y - text_bb.Min.y) / line_h);
+        return lines[std::min(row, lines.size() - 1)].entry;
     };
 
     if (pressed) {
         st.focused = true;
         if (n > 0) {
-            const std::uint64_t line = line_at(io.MousePos.y);
-            if (!(io.KeyShift && st.selected_of == n)) st.anchor = line;
-            st.caret = line;
+            const std::uint64_t entry = entry_at(io.MousePos.y);
+            if (!(io.KeyShift && st.selected_of == n)) st.anchor = entry;
+            st.caret = entry;
             st.selected_of = n;
         }
     } else if (held && n > 0 && st.selected_of == n) {
         // Dragging past an edge scrolls, faster the further out the mouse is.
         if (io.MousePos.y < text_bb.Min.y)
-            st.first_line = moved(st.first_line, -1 - static_cast<std::int64_t>((text_bb.Min.y - io.MousePos.y) / line_h), max_first);
+            top = moved(results, top, -1 - static_cast<std::int64_t>((text_bb.Min.y - io.MousePos.y) / line_h), max_spot);
         else if (io.MousePos.y >= text_bb.Max.y)
-            st.first_line = moved(st.first_line, 1 + static_cast<std::int64_t>((io.MousePos.y - text_bb.Max.y) / line_h), max_first);
-        st.caret = line_at(std::clamp(io.MousePos.y, text_bb.Min.y, text_bb.Max.y - 1.0f));
+            top = moved(results, top, 1 + static_cast<std::int64_t>((io.MousePos.y - text_bb.Max.y) / line_h), max_spot);
+        lines = lay_out();
+        st.caret = entry_at(std::clamp(io.MousePos.y, text_bb.Min.y, text_bb.Max.y - 1.0f));
     }
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !whole.Contains(io.MousePos)) st.focused = false;
 
     // The wheel over the view scrolls its lines, and only them, while they
     // can move that way; at either end it scrolls the page (wheel_routing).
     if (const float wheel = routed_wheel(id); wheel != 0.0f)
-        st.first_line = moved(st.first_line, static_cast<std::int64_t>(std::lround(-wheel * kWheelLines)), max_first);
+        top = moved(results, top, static_cast<std::int64_t>(std::lround(-wheel * kWheelLines)), max_spot);
 
     if (st.focused && !io.WantTextInput && n > 0) {
         const auto page = static_cast<std::int64_t>(rows_full);
@@ -194,30 +275,36 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
             st.caret = n - 1;
             st.selected_of = n;
         }
-        if (io.KeyCtrl && key_pressed(ImGuiKey_C) && st.selected_of == n)
-            event = copy_lines(results, std::min(st.anchor, st.caret), std::max(st.anchor, st.caret));
-        if (key_pressed(ImGuiKey_UpArrow)) st.first_line = moved(st.first_line, -1, max_first);
-        if (key_pressed(ImGuiKey_DownArrow)) st.first_line = moved(st.first_line, 1, max_first);
-        if (key_pressed(ImGuiKey_PageUp)) st.first_line = moved(st.first_line, -page, max_first);
-        if (key_pressed(ImGuiKey_PageDown)) st.first_line = moved(st.first_line, page, max_first);
-        if (key_pressed(ImGuiKey_Home)) st.first_line = 0;
-        if (key_pressed(ImGuiKey_End)) st.first_line = max_first;
+        if (io.KeyCtrl && key_pressed(ImGuiKey_C) && st.selected_of == n) {
+            action.kind = ResultViewAction::Kind::Copy;
+            action.begin = std::min(st.anchor, st.caret);
+            action.end = std::max(st.anchor, st.caret) + 1;
+        }
+        if (key_pressed(ImGuiKey_UpArrow)) top = moved(results, top, -1, max_spot);
+        if (key_pressed(ImGuiKey_DownArrow)) top = moved(results, top, 1, max_spot);
+        if (key_pressed(ImGuiKey_PageUp)) top = moved(results, top, -page, max_spot);
+        if (key_pressed(ImGuiKey_PageDown)) top = moved(results, top, page, max_spot);
+        if (key_pressed(ImGuiKey_Home)) top = {};
+        if (key_pressed(ImGuiKey_End)) top = max_spot;
     }
 
     if (scrollable) {
-        // The bar works in whole lines (64-bit), never in float points.
-        ImS64 scroll = static_cast<ImS64>(st.first_line);
+        // The bar works in whole entries (64-bit), never in float points.
+        ImS64 scroll = static_cast<ImS64>(top.entry);
         ImGui::PushID(str_id);
         const ImGuiID bar_id = ImGui::GetID("scrollbar");
         ImGui::PopID();
         ImGui::ScrollbarEx(bar_bb, bar_id, ImGuiAxis_Y, &scroll, static_cast<ImS64>(rows_full),
-                           static_cast<ImS64>(n), ImDrawFlags_RoundCornersNone);
-        st.first_line = std::min(static_cast<std::uint64_t>(std::max<ImS64>(0, scroll)), max_first);
+                           static_cast<ImS64>(max_spot.entry + rows_full), ImDrawFlags_RoundCornersNone);
+        const auto entry = static_cast<std::uint64_t>(std::max<ImS64>(0, scroll));
+        if (entry != top.entry) top = std::min(Spot{entry, 0}, max_spot);
         if (ImGui::GetActiveID() == bar_id) st.focused = true;
         log_widget("##result_scrollbar", bar_bb.Min, bar_bb.Max);
     }
 
-    offer_wheel(id, whole, st.first_line > 0, st.first_line < max_first);
+    offer_wheel(id, whole, top > Spot{}, top < max_spot);
+    lines = lay_out();
+    action.first_visible = top.entry;
 
     // Paint the visible lines only.
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -226,36 +313,70 @@ ResultViewEvent draw_result_view(const char* str_id, const ResultList& results, 
     const std::uint64_t sel_lo = std::min(st.anchor, st.caret), sel_hi = std::max(st.anchor, st.caret);
     const ImU32 selection_colour = ImGui::GetColorU32(ImGuiCol_TextSelectedBg);
     const ImU32 text_colour = colour(theme.text_primary);
+    const ImU32 match_colour = colour(theme.accent, 70);
+    const ImU32 current_colour = colour(theme.accent, 150);
     // More bytes than the narrowest glyphs could fill the row with: enough
     // to reach the right edge without walking a very long line.
     const auto draw_bytes = static_cast<std::size_t>(text_bb.GetWidth() / std::max(1.0f, font_size * 0.25f)) * 4 + 16;
-    const auto rows_drawn = static_cast<std::uint64_t>(std::ceil(height / line_h));
-    const std::uint64_t end = std::min(n, st.first_line + rows_drawn);
     const float text_dy = std::floor((line_h - font_size) * 0.5f);
-    for (std::uint64_t i = st.first_line; i < end; ++i) {
-        const float y = text_bb.Min.y + static_cast<float>(i - st.first_line) * line_h;
-        const ImVec2 row_min(text_bb.Min.x, y), row_max(text_bb.Max.x, y + line_h);
-        if (has_selection && i >= sel_lo && i <= sel_hi) dl->AddRectFilled(row_min, row_max, selection_colour);
-        const std::string line = display_text(head(results[i], draw_bytes));
-        dl->AddText(font, font_size, ImVec2(row_min.x, y + text_dy), text_colour, line.data(), line.data() + line.size());
-        log_widget(results[i], row_min, row_max);
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+        const DrawnLine& line = lines[r];
+        const ImVec2 row_min(text_bb.Min.x, line.y), row_max(text_bb.Max.x, line.y + line_h);
+        if (has_selection && line.entry >= sel_lo && line.entry <= sel_hi)
+            dl->AddRectFilled(row_min, row_max, selection_colour);
+        const std::string_view shown_part = head(line.text, draw_bytes);
+        if (!highlight.text.empty()) {
+            const bool current = highlight.current && *highlight.current == line.entry;
+            for (std::size_t at = shown_part.find(highlight.text); at != std::string_view::npos;
+                 at = shown_part.find(highlight.text, at + highlight.text.size())) {
+                float x0 = 0.0f, x1 = 0.0f;
+                if (!match_span(font, font_size, shown_part, at, highlight.text.size(), x0, x1)) break;
+                dl->AddRectFilled(ImVec2(row_min.x + x0, row_min.y), ImVec2(row_min.x + x1, row_max.y),
+                                  current ? current_colour : match_colour, 2.0f);
+            }
+        }
+        const std::string shown = display_text(shown_part);
+        dl->AddText(font, font_size, ImVec2(row_min.x, line.y + text_dy), text_colour, shown.data(),
+                    shown.data() + shown.size());
+        // One log item per entry, over all of its lines in view.
+        if (r + 1 == lines.size() || lines[r + 1].entry != line.entry) {
+            std::size_t first = r;
+            while (first > 0 && lines[first - 1].entry == line.entry) --first;
+            log_widget(results[line.entry], ImVec2(text_bb.Min.x, lines[first].y), row_max);
+        }
     }
     dl->PopClipRect();
 
-    // A line cut at the right edge can be read whole by hovering it.
-    if (hovered && !held && n > 0 && text_bb.Contains(io.MousePos)) {
-        const std::string_view line = head(results[line_at(io.MousePos.y)], kTooltipBytes);
-        if (ImGui::CalcTextSize(line.data(), line.data() + line.size()).x > text_bb.GetWidth()) {
+    // An entry cut at the right edge can be read whole by hovering it: the
+    // tooltip wraps it at a readable width.
+    if (hovered && !held && n > 0 && text_bb.Contains(io.MousePos) && !lines.empty()) {
+        const std::string_view entry = head(results[entry_at(io.MousePos.y)], kTooltipBytes);
+        bool cut = false;
+        for (std::size_t start = 0; start <= entry.size() && !cut;) {
+            std::size_t feed = entry.find('\n', start);
+            if (feed == std::string_view::npos) feed = entry.size();
+            const std::string part = display_text(entry.substr(start, feed - start));
+            cut = ImGui::CalcTextSize(part.data(), part.data() + part.size()).x > text_bb.GetWidth();
+            start = feed + 1;
+        }
+        if (cut) {
+            const float wrap = std::max(240.0f, std::min(text_bb.GetWidth(), io.DisplaySize.x * 0.8f));
             ImGui::BeginTooltip();
-            const std::string shown = display_text(line);
+            ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + wrap);
+            const std::string shown = display_text(entry);
+            note_drawn_text(shown);
             ImGui::TextUnformatted(shown.data(), shown.data() + shown.size());
+            log_widget("##result_tooltip", ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+            ImGui::PopTextWrapPos();
             ImGui::EndTooltip();
         }
     }
 
+    st.first_line = top.entry;
+    st.first_row = top.line;
     pop_font();
     store(storage, keys, st);
-    return event;
+    return action;
 }
 
 }  // namespace kalvo::ui

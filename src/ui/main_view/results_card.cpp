@@ -9,9 +9,11 @@
 
 #include <imgui.h>
 
+#include "app/file_actions.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
+#include "ui/main_view/find_bar.hpp"
 #include "ui/main_view/result_view.hpp"
 #include "ui/main_view/run_progress.hpp"
 #include "ui/main_view/widgets.hpp"
@@ -48,6 +50,31 @@ std::string format_elapsed(double ms) {
 void centred_label(std::string_view s, float size, Rgb rgb, float left, float width, float y) {
     ImGui::SetCursorScreenPos(ImVec2(left + std::max(0.0f, (width - text_width(s, size)) * 0.5f), y));
     label(s, size, rgb);
+}
+
+// Lines the list's entries take (an entry with line feeds takes one per
+// line), counted only up to `cap`: enough to size the box, whatever the
+// list's length.
+std::uint64_t lines_up_to(const ResultList& results, double cap) {
+    std::uint64_t lines = 0;
+    for (std::size_t i = 0; i < results.size() && static_cast<double>(lines) < cap; ++i) {
+        const std::string_view entry = results[i];
+        lines += 1 + static_cast<std::uint64_t>(std::count(entry.begin(), entry.end(), '\n'));
+    }
+    return lines;
+}
+
+struct EmptyResultsText {
+    std::string_view title, hint;
+};
+
+// Before any run (or after a reset) the placeholder invites a run; after a
+// run that gave nothing it says why: nothing to combine, or everything
+// filtered out.
+EmptyResultsText empty_results_text(const CombinatorApp& app) {
+    if (app.elapsed_ms <= 0.0) return {text::kResultsPlaceholder, text::kResultsPlaceholderHint};
+    if (app.run_generated == 0) return {text::kNoResultsGenerated, text::kNoResultsGeneratedHint};
+    return {text::kNoResultsFiltered, text::kNoResultsFilteredHint};
 }
 
 }  // namespace
@@ -91,6 +118,7 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
 void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
     draw_run_progress(app, theme);
     draw_export_progress(app, theme);
+    draw_find_bar(app, theme);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = std::max(2.0f * kBoxMargin + 1.0f, ImGui::GetContentRegionAvail().x);
@@ -101,7 +129,7 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
     const std::uint64_t n = app.results.size();
     if (n > 0) {
         const float line_h = result_view_line_height();
-        const double content = static_cast<double>(n) * line_h;
+        const double content = static_cast<double>(lines_up_to(app.results, kBoxMaxHeight / line_h + 1)) * line_h;
         inner_h = content > kBoxMaxHeight ? std::max(kBoxMinScrolled, kBoxMaxHeight)
                                           : std::max(static_cast<float>(content), 4.0f * line_h);
         inner_h = std::min(inner_h, kBoxMaxHeight);
@@ -115,14 +143,16 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
 
     if (n > 0) {
         ImGui::SetCursorScreenPos(inner);
-        const ResultViewEvent event = draw_result_view("##results", app.results, inner_w, inner_h, theme);
-        if (event == ResultViewEvent::CopyFailed)
-            post_status(app, fill_template(text::kCopyFailed, {text::kOutOfMemory}), true);
+        const ResultViewAction action =
+            draw_result_view("##results", app.results, inner_w, inner_h, theme, find_highlight(app));
+        app.find.first_visible = action.first_visible;
+        if (action.kind == ResultViewAction::Kind::Copy) copy_result_lines(app, action.begin, action.end);
     } else {
+        const EmptyResultsText shown = empty_results_text(app);
         float y = inner.y + kPlaceholderGap;
-        centred_label(text::kResultsPlaceholder, kPlaceholderTitleSize, theme.text_muted, inner.x, inner_w, y);
+        centred_label(shown.title, kPlaceholderTitleSize, theme.text_muted, inner.x, inner_w, y);
         y += line_height(kPlaceholderTitleSize) + kPlaceholderInnerGap;
-        centred_label(text::kResultsPlaceholderHint, kPlaceholderHintSize, theme.text_muted, inner.x, inner_w, y);
+        centred_label(shown.hint, kPlaceholderHintSize, theme.text_muted, inner.x, inner_w, y);
     }
     // Reserve the whole box in the layout.
     ImGui::SetCursorScreenPos(origin);

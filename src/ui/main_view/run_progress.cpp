@@ -85,7 +85,7 @@ std::string export_progress_text(ExportTask task, const BackgroundExport::Progre
 }
 
 void draw_export_progress(CombinatorApp& app, const ThemePalette& theme) {
-    if (!results_in_use(app)) return;
+    if (!export_busy(app)) return;
     const BackgroundExport::Progress progress = app.export_job->progress();
     const double fraction = progress.total_bytes == 0
                                 ? 0.0

@@ -78,6 +78,7 @@ bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait) {
         case BackgroundRun::State::Finished:
             std::swap(app.results, fresh);
             app.elapsed_ms = elapsed_ms;
+            app.run_generated = expected;
             discard(std::move(fresh));
             return true;
         case BackgroundRun::State::Cancelled:

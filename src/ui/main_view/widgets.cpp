@@ -76,6 +76,7 @@ float line_height(float size) {
 void label(std::string_view text, float size, Rgb rgb) {
     std::string shown = display_label(text);
     push_font(size);
+    note_drawn_text(shown);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(rgb));
     ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());
     ImGui::PopStyleColor();
@@ -130,6 +131,7 @@ bool styled_button(std::string_view text, const ButtonLook& look) {
     ImU32 active = look.filled ? colour(mix(look.fill, look.text, 0.16f)) : colour(look.text, 46);
 
     push_font(look.font_size);
+    note_drawn_text(shown);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(look.text));
     ImGui::PushStyleColor(ImGuiCol_Button, rest);
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, hovered);

@@ -45,6 +45,7 @@ bool settings_check_box(std::string_view text, bool& value) {
 void wrapped_label(std::string_view text, float size, Rgb rgb) {
     std::string shown = display_label(text);
     push_font(size);
+    note_drawn_text(shown);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(rgb));
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(shown.c_str(), shown.c_str() + shown.size());

@@ -37,6 +37,7 @@ bool web_link(std::string_view address, float size, Rgb rgb) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     std::string shown = display_label(address);
     push_font(size);
+    note_drawn_text(shown);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), min, colour(rgb), shown.c_str(),
                   shown.c_str() + shown.size());
     pop_font();

@@ -1,0 +1,30 @@
+// The progress frames' rule.
+#include "app/progress_pacer.hpp"
+
+#include <algorithm>
+
+namespace kalvo {
+
+void ProgressPacer::begin(double process_cpu_ms, double work_cpu_ms) {
+    active_ = true;
+    start_process_ms_ = process_cpu_ms;
+    start_work_ms_ = work_cpu_ms;
+    drawn_ms_ = 0.0;
+}
+
+bool ProgressPacer::due(double process_cpu_ms, double work_cpu_ms, double since_frame_ms) const {
+    if (since_frame_ms < kMinGapMs) return false;
+    if (since_frame_ms >= kMaxGapMs) return true;
+    const double total = std::max(0.0, process_cpu_ms - start_process_ms_);
+    double work = 0.0, drawing = 0.0;
+    if (work_cpu_ms >= 0.0 && start_work_ms_ >= 0.0) {
+        work = std::max(0.0, work_cpu_ms - start_work_ms_);
+        drawing = std::max(0.0, total - work);
+    } else {
+        drawing = drawn_ms_;
+        work = std::max(0.0, total - drawn_ms_);
+    }
+    return drawing <= kDrawingShare * work;
+}
+
+}  // namespace kalvo

@@ -1,0 +1,40 @@
+// How often the window redraws while only progress moves (a run, a copy, a
+// file, a search working on another thread). Every frame costs CPU, and
+// with a software renderer that is CPU the work itself needs: a frame is
+// drawn when at least 100 ms have passed and the frames drawn since the
+// work began have taken no more than a tenth of the CPU the work has had,
+// and in any case once a second so the progress still moves. Input is
+// answered at once all the same (the event loop wakes on it).
+//
+// Drawing's share is the process's CPU since the work began less the CPU
+// of the work's own threads (`work_cpu_ms`, the sum of the workers' clocks).
+// Where there is no per-thread clock (a negative work time), the process CPU
+// used while frames were drawn stands for drawing and the rest for the work.
+// Times are in milliseconds, given by the caller so the rule can be tested.
+#pragma once
+
+namespace kalvo {
+
+class ProgressPacer {
+public:
+    static constexpr double kMinGapMs = 100.0;     // at most ten frames a second
+    static constexpr double kMaxGapMs = 1000.0;    // at least one
+    static constexpr double kDrawingShare = 0.1;   // of the work's CPU
+
+    // The work began (the first frame that wants more after an idle one).
+    void begin(double process_cpu_ms, double work_cpu_ms);
+    bool active() const { return active_; }
+    void end() { active_ = false; }
+    // A frame was drawn, the process using `cpu_ms` of CPU meanwhile.
+    void drew(double cpu_ms) { drawn_ms_ += cpu_ms; }
+    // Whether a progress frame is due `since_frame_ms` after the last one.
+    bool due(double process_cpu_ms, double work_cpu_ms, double since_frame_ms) const;
+
+private:
+    bool active_ = false;
+    double start_process_ms_ = 0.0;
+    double start_work_ms_ = 0.0;
+    double drawn_ms_ = 0.0;
+};
+
+}  // namespace kalvo

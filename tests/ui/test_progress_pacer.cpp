@@ -1,0 +1,47 @@
+// The progress frames' rule: at most ten a second, drawing kept to a tenth
+// of the CPU the work gets, at least one a second.
+#include <gtest/gtest.h>
+
+#include "app/progress_pacer.hpp"
+
+namespace kalvo {
+namespace {
+
+TEST(ProgressPacer, DrawingStaysATenthOfTheWorksCpu) {
+    struct Case {
+        double process_ms;  // process CPU clock (began at 1000)
+        double work_ms;     // the workers' CPU clocks (began at 200)
+        double since_ms;    // since the last frame
+        bool due;
+    };
+    const Case cases[] = {
+        {1000.0, 200.0, 50.0, false},   // never more than ten a second
+        {1000.0, 200.0, 100.0, true},   // nothing drawn yet
+        {1110.0, 300.0, 100.0, true},   // 10 ms drawn, 100 ms worked
+        {1120.0, 300.0, 400.0, false},  // 20 ms drawn, 100 ms worked
+        {1150.0, 300.0, 999.0, false},  // a software renderer, a starved worker
+        {1150.0, 300.0, 1000.0, true},  // but once a second all the same
+    };
+    for (const Case& c : cases) {
+        ProgressPacer pacer;
+        pacer.begin(1000.0, 200.0);
+        EXPECT_EQ(pacer.due(c.process_ms, c.work_ms, c.since_ms), c.due)
+            << c.process_ms << " " << c.work_ms << " " << c.since_ms;
+    }
+}
+
+TEST(ProgressPacer, WithoutThreadClocksTheFramesOwnCpuCountsAsDrawing) {
+    ProgressPacer pacer;
+    pacer.begin(0.0, -1.0);
+    pacer.drew(10.0);
+    EXPECT_TRUE(pacer.due(110.0, -1.0, 200.0));   // 10 ms drawn, 100 ms of the rest
+    pacer.drew(10.0);
+    EXPECT_FALSE(pacer.due(120.0, -1.0, 200.0));  // 20 ms drawn, 100 ms of the rest
+    pacer.end();
+    EXPECT_FALSE(pacer.active());
+    pacer.begin(120.0, -1.0);
+    EXPECT_TRUE(pacer.due(120.0, -1.0, 100.0)) << "a fresh begin forgets the last work";
+}
+
+}  // namespace
+}  // namespace kalvo
