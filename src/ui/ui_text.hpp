@@ -101,6 +101,10 @@ inline constexpr std::string_view kSaveProgress = "파일 저장 중 ({}%) · {}
 inline constexpr std::string_view kCopied = "클립보드에 복사되었습니다!";
 inline constexpr std::string_view kCopyFailed = "클립보드 복사 실패: {}";
 inline constexpr std::string_view kSaved = "파일이 저장되었습니다!";
+inline constexpr std::string_view kUndone = "되돌림: {}";
+inline constexpr std::string_view kRedone = "다시 실행: {}";
+inline constexpr std::string_view kNothingToUndo = "되돌릴 작업이 없습니다";
+inline constexpr std::string_view kNothingToRedo = "다시 실행할 작업이 없습니다";
 inline constexpr std::string_view kSaveFailed = "파일 저장 실패: {}";
 // Filled into kCopyFailed when the selection cannot be joined in memory.
 inline constexpr std::string_view kOutOfMemory = "메모리가 부족합니다";
@@ -186,7 +190,8 @@ inline constexpr std::array<UsageSection, 5> kUsageSections = {{
      {"구분자: 키워드 사이 문자 (공백, 쉼표 등)", "접두어/접미어: 결과 앞/뒤에 고정 텍스트", "중복제거, 정렬, 글자수 필터 지원"}},
     {"4", "조합 실행", {"조합 실행 버튼 또는 Ctrl+Enter로 실행", "결과를 클립보드 복사 또는 파일로 저장"}},
     {"5", "작업 저장/불러오기",
-     {"Ctrl+Shift+S: 현재 작업을 JSON 파일로 저장", "Ctrl+O: 저장된 작업 불러오기", "자동 저장 켜면 종료 시 자동 저장됩니다."}},
+     {"Ctrl+Shift+S: 현재 작업을 JSON 파일로 저장", "Ctrl+O: 저장된 작업 불러오기", "자동 저장 켜면 종료 시 자동 저장됩니다.",
+      "Ctrl+Z: 마지막 변경 되돌리기 (Ctrl+Shift+Z 또는 Ctrl+Y: 다시 실행)"}},
 }};
 inline constexpr std::string_view kUsageNumberJoin = ". ";
 inline constexpr std::string_view kTipsHeading = "활용 팁";
@@ -216,7 +221,8 @@ inline constexpr std::array kFixedUiTexts = {
     kResultsHeading, kFilterLabel, kIncludeHint, kExcludeLabel, kExcludeHint, kResultsPlaceholder,
     kResultsPlaceholderHint, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
     kCopyProgress, kSaveProgress,
-    kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
+    kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kUndone, kRedone, kNothingToUndo, kNothingToRedo,
+    kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
     kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kDropUnsupported,
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
     kWorkspaceProposedName,

@@ -7,13 +7,22 @@
 
 #include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
+#include "core/editing/workspace_editor.hpp"
 
 namespace kalvo::ui {
+
+// The workspace the card edits and the edit layer every change goes
+// through; `now` is the frame's time (typing bursts end after a pause).
+struct GroupEdits {
+    Workspace& workspace;
+    WorkspaceEditor& editor;
+    WorkspaceEditor::Clock::time_point now;
+};
 
 // `drops`: files dropped onto the window this frame; each one whose point
 // lies on a group's keyword area is marked with that group. `counts` keeps
 // the texts' counts from frame to frame (null: counted afresh).
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {},
+void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<FileDrop> drops = {},
                      GroupTextCounts* counts = nullptr);
 
 }  // namespace kalvo::ui
