@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <imgui_internal.h>
+
 #include "app/edit_commands.hpp"
 #include "app/file_actions.hpp"
 #include "app/perform_action.hpp"
@@ -100,7 +102,10 @@ bool update_frame(CombinatorApp& app) {
     apply_file_drops(app);
     app.editor.end_frame(app.workspace, edit_time(app));
     release_text_field_if_asked(app);
-    if (std::exchange(app.shift_hidden, false)) io.KeyShift = true;
+    if (std::exchange(app.shift_hidden, false)) {
+        io.KeyShift = true;
+        io.KeyMods = ImGui::GetMergedKeyModFlags();
+    }
     const bool counting = was_counting || app.status_message.has_value();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};

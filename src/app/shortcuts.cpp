@@ -37,6 +37,7 @@ ImGuiInputTextState* active_text_field() {
 void show_field_redo_key(CombinatorApp& app) {
     ImGuiIO& io = ImGui::GetIO();
     io.KeyShift = false;
+    io.KeyMods = ImGui::GetMergedKeyModFlags();
     app.shift_hidden = true;
     const int z = io.KeyMap[ImGuiKey_Z];
     const int y = io.KeyMap[ImGuiKey_Y];

@@ -135,15 +135,7 @@ TEST(EditsWithAFieldActive, CtrlZUndoesTheFieldsTypingFirstThenTheWorkspace) {
 TEST(EditsWithAFieldActive, CtrlShiftZInAFieldRedoesItsTyping) {
     EditFixture f;
     f.type_in("##keywords2", "Q");
-    {
-        ImGuiInputTextState* st = ImGui::GetInputTextState(ImGui::GetActiveID());
-        fprintf(stderr, "DBG active=%u st=%p undo=%d redo=%d\n", ImGui::GetActiveID(), (void*)st, st ? st->GetUndoAvailCount() : -1, st ? st->GetRedoAvailCount() : -1);
-    }
     f.ctrl_z();
-    {
-        ImGuiInputTextState* st = ImGui::GetInputTextState(ImGui::GetActiveID());
-        fprintf(stderr, "DBG active=%u st=%p undo=%d redo=%d text=%s toast=%s\n", ImGui::GetActiveID(), (void*)st, st ? st->GetUndoAvailCount() : -1, st ? st->GetRedoAvailCount() : -1, f.app.workspace.groups[2].text.c_str(), f.toast().c_str());
-    }
     ASSERT_EQ(f.app.workspace.groups[2].text, "y");
     f.ctrl_z(true);
     EXPECT_EQ(f.app.workspace.groups[2].text, "yQ");
@@ -171,14 +163,21 @@ TEST(UndoByKeyboard, ARemovedGroupOfTenThousandKeywordsComesBack) {
     EXPECT_EQ(f.app.workspace.groups.size(), 2u);
     f.ctrl_z();
     ASSERT_EQ(f.app.workspace.groups.size(), 3u);
-    fprintf(stderr, "DBG before reset undo=%zu redo=%zu\n", f.app.editor.history().undo_count(), f.app.editor.history().redo_count());
-    f.ui.click("↺ 초기화");
-    fprintf(stderr, "DBG after reset undo=%zu redo=%zu groups=%zu t1=%zu\n", f.app.editor.history().undo_count(), f.app.editor.history().redo_count(), f.app.workspace.groups.size(), f.app.workspace.groups[1].text.size());
+    f.chord({SDL_SCANCODE_N}, true);  // the group's area is too tall to reach the reset button
     ASSERT_EQ(f.app.editor.history().undo_count(), 1u);
     EXPECT_EQ(f.app.workspace.groups[1].text, "");
     f.ctrl_z();
     EXPECT_TRUE(f.app.workspace.groups[1].text == big);
     EXPECT_EQ(f.toast(), "되돌림: 새 작업 (초기화)");
+}
+
+TEST(UndoByKeyboard, TheResetButtonIsOneStep) {
+    EditFixture f;
+    f.ui.click("↺ 초기화");
+    ASSERT_EQ(f.app.workspace.groups[0].text, "");
+    f.ctrl_z();
+    EXPECT_EQ(f.app.workspace.groups[0].text, "alpha\nbeta");
+    EXPECT_EQ(f.app.workspace.groups[2].text, "y");
 }
 
 TEST(UndoByKeyboard, ResultsAreNotPartOfTheHistory) {

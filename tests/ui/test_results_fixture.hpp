@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <utility>
+
+#include "app/perform_action.hpp"
 #include "app/combinator_app.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
@@ -34,6 +37,8 @@ protected:
             ui::draw_results_header(app, app.theme);
             ui::draw_results_box(app, app.theme);
             ImGui::End();
+            // What the shell does after drawing: the buttons' requests.
+            for (ActionId action : std::exchange(app.action_requests, {})) perform_action(app, action);
         });
         ui.step(2);
     }
