@@ -40,9 +40,14 @@ void redo_edit(CombinatorApp& app) {
 }
 
 void release_text_field_if_asked(CombinatorApp& app) {
-    if (!app.editor.take_field_release() || ImGui::GetCurrentContext() == nullptr) return;
+    if (!app.editor.take_field_release()) return;
+    // The keyword areas' cursors and own undo belong to the replaced texts.
+    app.keyword_areas.reload();
+    if (ImGui::GetCurrentContext() == nullptr) return;
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (g.InputTextState.ID != 0 && g.ActiveId == g.InputTextState.ID) ImGui::ClearActiveID();
+    // Whatever holds the keyboard or the mouse lets go: a text field, a
+    // keyword area (not one of ImGui's fields) or a drag of a number.
+    if (g.ActiveId != 0) ImGui::ClearActiveID();
     // Not reused when the field is clicked again: its undo records and its
     // copy of the text belong to the text that was replaced.
     g.InputTextState.ID = 0;

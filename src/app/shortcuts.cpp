@@ -45,7 +45,21 @@ void show_field_redo_key(CombinatorApp& app) {
     if (y >= 0) io.KeysDownDuration[y] = 0.0f;                                      // pressed this frame
 }
 
+// The keyword area with the keyboard, if any: it undoes and redoes its
+// own typing (Ctrl+Shift+Z included) while it is drawn.
+const ui::KeywordAreaState* active_keyword_area(CombinatorApp& app) {
+    const std::optional<std::size_t> group = app.editor.typing_group();
+    if (!group || ImGui::GetActiveID() == 0 || *group >= app.keyword_areas.states.size()) return nullptr;
+    return &app.keyword_areas.states[*group];
+}
+
 void undo_keys(CombinatorApp& app, int undos, int redos, bool redo_by_shift_z) {
+    if (const ui::KeywordAreaState* area = active_keyword_area(app)) {
+        if ((undos > 0 && !area->undo.empty()) || (redos > 0 && undos == 0 && !area->redo.empty())) {
+            app.editor.field_undo_coming(app.workspace);
+            return;
+        }
+    }
     ImGuiInputTextState* field = active_text_field();
     if (undos > 0 && field != nullptr && field->GetUndoAvailCount() > 0) {
         app.editor.field_undo_coming(app.workspace);  // the field undoes its own typing while drawn

@@ -66,8 +66,14 @@ public:
     // steps are taken back into the open burst, so the history ends up
     // holding what the field holds, not the typing and its undoing.
     void field_undo_coming(Workspace& workspace);
-    // True while the field being typed in can undo its own typing.
-    bool typing_session_open() const { return typing_.has_value(); }
+    // Whether the field typing in `target` has reported itself already
+    // (false: it got the keyboard just now).
+    bool typing_in_target(TextTarget target) const { return typing_ && typing_->target == target; }
+    // The group whose keyword area is being typed in, if any.
+    std::optional<std::size_t> typing_group() const {
+        if (!typing_ || typing_->target.kind != TextKind::GroupText) return std::nullopt;
+        return typing_->target.group;
+    }
 
     // After each frame: ends a burst after a pause or when its field no
     // longer reported itself, and records what else changed as one step.

@@ -8,6 +8,7 @@
 #include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/editing/workspace_editor.hpp"
+#include "ui/main_view/keyword_area_state.hpp"
 
 namespace kalvo::ui {
 
@@ -21,8 +22,14 @@ struct GroupEdits {
 
 // `drops`: files dropped onto the window this frame; each one whose point
 // lies on a group's keyword area is marked with that group. `counts` keeps
-// the texts' counts from frame to frame (null: counted afresh).
+// the texts' counts from frame to frame and `areas` the keyword areas'
+// cursors and scroll positions (null: kept for this frame only).
 void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<FileDrop> drops = {},
-                     GroupTextCounts* counts = nullptr);
+                     GroupTextCounts* counts = nullptr, KeywordAreas* areas = nullptr);
+
+// Text rows a keyword area shows at least and at most: it grows with its
+// lines between the two, then scrolls inside.
+inline constexpr int kMinKeywordRows = 8;
+inline constexpr int kMaxKeywordRows = 16;
 
 }  // namespace kalvo::ui
