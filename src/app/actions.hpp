@@ -18,7 +18,9 @@ enum class ActionId : std::uint8_t {
     NewWork,        // reset_workspace with the settings' defaults
     ToggleDedup,    // flip dedup_enabled
     ToggleSettings, // flip show_settings
-    FindInResults   // open the find row above the results and give it the keyboard
+    FindInResults,  // open the find row above the results and give it the keyboard
+    Undo,           // the last change of the workspace carried back out
+    Redo            // the last undone change carried in again
 };
 
 // One row of the shortcut list: the key chord as shown and what it does.
@@ -28,8 +30,8 @@ struct ActionShortcut {
     std::string_view description;  // "조합 실행"
 };
 
-// In the order the settings page lists them. Two rows (Ctrl+Enter and F5)
-// trigger the same action.
+// In the order the settings page lists them. Rows may share an action
+// (Ctrl+Enter and F5 both run; Ctrl+Shift+Z and Ctrl+Y both redo).
 inline constexpr ActionShortcut kActionShortcuts[] = {
     {ActionId::Run, "Ctrl + Enter", "조합 실행"},
     {ActionId::Run, "F5", "조합 실행"},
@@ -40,6 +42,9 @@ inline constexpr ActionShortcut kActionShortcuts[] = {
     {ActionId::ToggleDedup, "Ctrl + D", "중복 제거 토글"},
     {ActionId::ToggleSettings, "Ctrl + ,", "설정 열기/닫기"},
     {ActionId::FindInResults, "Ctrl + F", "결과에서 찾기"},
+    {ActionId::Undo, "Ctrl + Z", "되돌리기"},
+    {ActionId::Redo, "Ctrl + Shift + Z", "다시 실행"},
+    {ActionId::Redo, "Ctrl + Y", "다시 실행"},
 };
 
 inline constexpr std::span<const ActionShortcut> action_shortcuts() { return kActionShortcuts; }

@@ -15,6 +15,7 @@ void build_default_workspace(CombinatorApp& app) {
     app.workspace.options.sort_enabled = app.settings.auto_sort;
     reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
                     app.settings.default_group_count, app.settings.default_separator);
+    app.editor.start_from(app.workspace);
 }
 
 void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiStyle& style) {
@@ -24,6 +25,7 @@ void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiSt
     ui::apply_theme(app.theme, style);
     build_default_workspace(app);
     if (app.settings.restore_on_start) restore_session(app.workspace);
+    app.editor.start_from(app.workspace);
     // The atlas is built once, with the restored text's characters in it.
     fonts.note_app_text(app);
     fonts.initialise(io);

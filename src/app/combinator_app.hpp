@@ -3,18 +3,23 @@
 // it (or the part it edits) by reference. No globals.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/find_state.hpp"
+#include "app/actions.hpp"
+#include "app/key_downs.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/background_run.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
+#include "core/editing/workspace_editor.hpp"
 #include "core/export/background_export.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
 #include "ui/theme/palette.hpp"
@@ -53,6 +58,8 @@ enum class SettingsTab : std::uint8_t { Theme, General, Results, Export, Shortcu
 struct CombinatorApp {
     // groups, patterns and the CombineOptions fields (separator .. max_chars)
     Workspace workspace;
+    // Every change of `workspace` goes through it; it keeps the undo history.
+    WorkspaceEditor editor;
     bool custom_separator_mode = false;   // options panel: custom separator field shown
     GroupTextCounts group_counts;         // the editor's counts, kept between frames
     ui::KeywordAreas keyword_areas;       // the keyword areas' cursors, scroll and own undo
@@ -82,6 +89,17 @@ struct CombinatorApp {
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame
+    KeyDowns key_downs;                   // since the last shortcut step
+    bool shift_hidden = false;            // Shift held but hidden from the widgets for this frame
+    // Actions the views asked for while drawing; carried out after them.
+    std::vector<ActionId> action_requests;
+    // Seconds on a steady clock; tests put a fake one in.
+    std::function<double()> now_seconds = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    // How long the last frame's own work took (dialogs and clipboard
+    // programs it waited for included): nobody saw a toast meanwhile.
+    double unseen_seconds = 0.0;
 
     std::optional<std::string> status_message;  // toast text, none when hidden
     bool status_is_error = false;
@@ -95,6 +113,12 @@ inline bool export_busy(const CombinatorApp& app) { return app.export_job && app
 // finished run keeps its list waiting, a reset is ignored).
 inline bool results_in_use(const CombinatorApp& app) {
     return export_busy(app) || (app.find.job && app.find.job->busy());
+}
+
+// The frame's time as the edit layer counts it (app.now_seconds).
+inline WorkspaceEditor::Clock::time_point edit_time(const CombinatorApp& app) {
+    return WorkspaceEditor::Clock::time_point(std::chrono::duration_cast<WorkspaceEditor::Clock::duration>(
+        std::chrono::duration<double>(app.now_seconds())));
 }
 
 // The one way to show a status toast: 2.5 seconds.

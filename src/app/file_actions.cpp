@@ -6,7 +6,9 @@
 #include <new>
 #include <system_error>
 
+#include "app/edit_commands.hpp"
 #include "app/persistence/session.hpp"
+#include "core/editing/edit_labels.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/text_template.hpp"
@@ -227,7 +229,11 @@ void load_workspace_file_from(CombinatorApp& app, const std::filesystem::path& p
         post_status(app, fill_template(text::kWorkspaceLoadFailed, {text::kNotWorkspaceFile}), true);
         return;
     }
-    apply_session_state(app.workspace, std::move(*state));
+    Workspace loaded;
+    loaded.options = app.workspace.options;  // the filters and length limits are not in the file
+    apply_session_state(loaded, std::move(*state));
+    app.editor.replace(app.workspace, std::move(loaded), edit_label::kLoadWorkspace);
+    release_text_field_if_asked(app);
     post_status(app, std::string(text::kWorkspaceLoaded), false);
 }
 

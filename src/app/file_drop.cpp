@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/edit_commands.hpp"
 #include "app/file_actions.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
@@ -49,7 +50,7 @@ void append_file_to_group(CombinatorApp& app, const FileDrop& drop) {
         report_unusable(app, path);
         return;
     }
-    append_keyword_lines(app.workspace.groups[*drop.target_group].text, *bytes);
+    app.editor.append_lines(app.workspace, *drop.target_group, *bytes);
 }
 
 }  // namespace
@@ -76,10 +77,7 @@ bool take_drop_event(CombinatorApp& app, const SDL_Event& event, SDL_Window* win
 }
 
 void append_keyword_lines(std::string& group_text, std::string_view dropped) {
-    if (dropped.starts_with("\xEF\xBB\xBF")) dropped.remove_prefix(3);  // a byte order mark is no keyword
-    if (dropped.empty()) return;
-    if (!group_text.empty() && group_text.back() != '\n') group_text += '\n';
-    group_text += dropped;
+    group_text += lines_to_append(group_text, dropped);
 }
 
 void apply_file_drops(CombinatorApp& app) {
@@ -95,6 +93,8 @@ void apply_file_drops(CombinatorApp& app) {
         else
             report_unusable(app, path);
     }
+    // A dropped text or workspace replaced what the field being edited holds.
+    release_text_field_if_asked(app);
 }
 
 }  // namespace kalvo

@@ -2,13 +2,18 @@
 // status countdown, central area with the main view, resize grip, toast.
 #include "app/frame.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <imgui_internal.h>
 
+#include "app/edit_commands.hpp"
 #include "app/file_actions.hpp"
+#include "app/perform_action.hpp"
 #include "app/file_drop.hpp"
 #include "app/shortcuts.hpp"
 #include "app/toast.hpp"
@@ -31,12 +36,17 @@ void reapply_theme_if_dirty(CombinatorApp& app) {
     app.theme_dirty = false;
 }
 
-// True while the message is still counting (another frame is wanted).
-bool count_down_status(CombinatorApp& app, float dt) {
-    if (app.status_time_left <= 0.0) return false;
-    app.status_time_left -= dt;
+void count_down_status(CombinatorApp& app, double seen_seconds) {
+    if (app.status_time_left <= 0.0) return;
+    app.status_time_left -= seen_seconds;
     if (app.status_time_left <= 0.0) app.status_message.reset();
-    return true;
+}
+
+// The actions the views asked for while drawing.
+void carry_out_action_requests(CombinatorApp& app) {
+    std::vector<ActionId> requests;
+    requests.swap(app.action_requests);
+    for (ActionId action : requests) perform_action(app, action);
 }
 
 void draw_central_area(CombinatorApp& app) {
@@ -84,18 +94,35 @@ namespace {
 
 bool update_frame_unguarded(CombinatorApp& app) {
     ImGuiIO& io = ImGui::GetIO();
+    const double started = app.now_seconds();
+    // The time step spans the previous frame's own work too; a toast
+    // counts only the time it could be seen.
+    const bool was_counting = app.status_time_left > 0.0;
+    count_down_status(app, std::max(0.0, static_cast<double>(io.DeltaTime) - app.unseen_seconds));
     reapply_theme_if_dirty(app);
     collect_export(app);
     run_shortcuts(app);
-    const bool counting = count_down_status(app, io.DeltaTime);
     draw_central_area(app);
+    carry_out_action_requests(app);
     apply_file_drops(app);
+    app.editor.end_frame(app.workspace, edit_time(app));
+    release_text_field_if_asked(app);
+    if (std::exchange(app.shift_hidden, false)) {
+        io.KeyShift = true;
+        io.KeyMods = ImGui::GetMergedKeyModFlags();
+    }
+    const bool counting = was_counting || app.status_message.has_value();
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);
     if (app.status_message) draw_toast(app, corner);
     // A run, copy or file write working in the background: its progress is
     // drawn every frame.
+    // A frame's own drawing is part of its time on screen; a wait long
+    // enough to notice (a dialog, a clipboard program) is not.
+    constexpr double kNoticeableWait = 0.1;
+    const double own_time = app.now_seconds() - started;
+    app.unseen_seconds = own_time >= kNoticeableWait ? own_time : 0.0;
     return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.find.focus_field;
 }
 

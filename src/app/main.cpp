@@ -112,6 +112,7 @@ bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition
     if (ime.handle_event(event)) return true;
     if (take_drop_event(app, event, window)) return true;
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_KEYDOWN) app.key_downs.note(event.key.keysym.scancode);
     mouse.handle(event);
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) apply_event_modifiers(event.key.keysym.mod);
     if (event.type == SDL_QUIT) return false;

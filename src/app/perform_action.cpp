@@ -3,8 +3,8 @@
 
 #include <imgui.h>
 
+#include "app/edit_commands.hpp"
 #include "app/file_actions.hpp"
-#include "core/combinator/engine.hpp"
 
 namespace kalvo {
 
@@ -35,11 +35,7 @@ void perform_action(CombinatorApp& app, ActionId action) {
         load_workspace_file(app);
         forget_held_keys();
         break;
-    case ActionId::NewWork:
-        if (results_in_use(app)) break;  // the shown results are being copied or written
-        reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
-                        app.settings.default_group_count, app.settings.default_separator);
-        break;
+    case ActionId::NewWork: new_work(app); break;
     case ActionId::ToggleDedup: app.workspace.options.dedup_enabled = !app.workspace.options.dedup_enabled; break;
     case ActionId::ToggleSettings: app.show_settings = !app.show_settings; break;
     case ActionId::FindInResults:
@@ -47,6 +43,8 @@ void perform_action(CombinatorApp& app, ActionId action) {
         app.find.open = true;
         app.find.focus_field = true;
         break;
+    case ActionId::Undo: undo_edit(app); break;
+    case ActionId::Redo: redo_edit(app); break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <imgui_internal.h>
@@ -224,6 +225,29 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     return changed;
 }
 
+// A field's own undo covers only the typing since it got the keyboard: the
+// workspace's history holds everything before that, and the two must not
+// both take the same typing back.
+void forget_earlier_field_undo(ImGuiID field) {
+    ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr) return;
+    state->Stb.undostate.undo_point = 0;
+    state->Stb.undostate.undo_char_point = 0;
+    state->Stb.undostate.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
+    state->Stb.undostate.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
+}
+
+// Every field: the plain widget call through guarded(), with the field's
+// own undo started afresh when it gets the keyboard.
+template <typename Widget>
+bool guarded_field(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
+    const ImGuiID field = ImGui::GetID(id);
+    const bool was_active = ImGui::GetActiveID() == field;
+    const bool changed = guarded(id, text, flags, widget);
+    if (!was_active && ImGui::IsItemActive()) forget_earlier_field_undo(field);
+    return changed;
+}
+
 }  // namespace
 
 namespace {
@@ -308,7 +332,7 @@ bool single_line(const char* id, std::string& text, const ThemePalette& theme, c
     bool changed = false;
     {
         FieldColours colours(theme, framed, framed);
-        changed = guarded(id, text, flags,
+        changed = guarded_field(id, text, flags,
                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
                               return hint ? ImGui::InputTextWithHint(id, hint, &buffer, f, cb, data)
                                           : ImGui::InputText(id, &buffer, f, cb, data);
@@ -340,7 +364,7 @@ bool input_text_multiline(const char* id, std::string& text, const ThemePalette&
             log_last_item(id);
             return false;
         }
-        changed = guarded(id, text, flags,
+        changed = guarded_field(id, text, flags,
                           [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
                               return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
                           });
@@ -359,6 +383,14 @@ bool input_text_multiline(const char* id, std::string& text, const ThemePalette&
         draw->PopClipRect();
     }
     return changed;
+}
+
+std::optional<std::string> field_text_at_activation() {
+    const ImGuiID field = ImGui::GetItemID();
+    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr || state->InitialTextA.Size == 0) return std::nullopt;
+    const text::FieldMapping mapping = load_mapping(*ImGui::GetStateStorage(), field);
+    return text::from_field(std::string(state->InitialTextA.Data), mapping);
 }
 
 ImU32 field_outline(const ThemePalette& theme) {

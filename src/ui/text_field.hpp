@@ -3,6 +3,7 @@
 // 16-bit toolkit cannot hold byte for byte (see text_field.cpp).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <imgui.h>
@@ -29,6 +30,11 @@ bool input_text_frameless(const char* id, std::string& text, const ThemePalette&
 // `hint` (may hold line feeds) is shown while the text is empty.
 bool input_text_multiline(const char* id, std::string& text, const ThemePalette& theme, ImVec2 size,
                           const char* hint = nullptr, ImGuiInputTextFlags flags = 0);
+
+// The text the field drawn last held when it got the keyboard; none when it
+// does not have it. For the frame in which a field got the keyboard and
+// changed its text at once.
+std::optional<std::string> field_text_at_activation();
 
 // Outline colour for the field drawn last: accent while hovered or being
 // edited, else border.

@@ -114,6 +114,10 @@ inline constexpr std::string_view kSaveProgress = "파일 저장 중 ({}%) · {}
 inline constexpr std::string_view kCopied = "클립보드에 복사되었습니다!";
 inline constexpr std::string_view kCopyFailed = "클립보드 복사 실패: {}";
 inline constexpr std::string_view kSaved = "파일이 저장되었습니다!";
+inline constexpr std::string_view kUndone = "되돌림: {}";
+inline constexpr std::string_view kRedone = "다시 실행: {}";
+inline constexpr std::string_view kNothingToUndo = "되돌릴 작업이 없습니다";
+inline constexpr std::string_view kNothingToRedo = "다시 실행할 작업이 없습니다";
 inline constexpr std::string_view kSaveFailed = "파일 저장 실패: {}";
 // Filled into kCopyFailed when the selection cannot be joined in memory.
 inline constexpr std::string_view kOutOfMemory = "메모리가 부족합니다";
@@ -204,7 +208,8 @@ inline constexpr std::array<UsageSection, 5> kUsageSections = {{
      {"조합 실행 버튼 또는 Ctrl+Enter로 실행", "결과를 클립보드 복사 또는 파일로 저장",
       "Ctrl+F: 결과에서 찾기 (Enter 다음, Shift+Enter 이전, Esc 닫기)"}},
     {"5", "작업 저장/불러오기",
-     {"Ctrl+Shift+S: 현재 작업을 JSON 파일로 저장", "Ctrl+O: 저장된 작업 불러오기", "자동 저장 켜면 종료 시 자동 저장됩니다."}},
+     {"Ctrl+Shift+S: 현재 작업을 JSON 파일로 저장", "Ctrl+O: 저장된 작업 불러오기", "자동 저장 켜면 종료 시 자동 저장됩니다.",
+      "Ctrl+Z: 마지막 변경 되돌리기 (Ctrl+Shift+Z 또는 Ctrl+Y: 다시 실행)"}},
 }};
 inline constexpr std::string_view kUsageNumberJoin = ". ";
 inline constexpr std::string_view kTipsHeading = "활용 팁";
@@ -236,7 +241,8 @@ inline constexpr std::array kFixedUiTexts = {
     kNoResultsGeneratedHint, kFindHint, kFindPosition, kFindNone, kFindSearching, kFindPrevious, kFindNext,
     kFindClose, kCopyButton, kSaveButton, kSaveWorkspaceButton, kLoadWorkspaceButton,
     kCopyProgress, kSaveProgress,
-    kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
+    kElapsed, kOutOfMemory, kCopied, kCopyFailed, kSaved, kUndone, kRedone, kNothingToUndo, kNothingToRedo,
+    kSaveFailed, kWorkspaceLoaded, kRunTooLarge,
     kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kClipboardTooBig, kDropUnsupported,
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
     kWorkspaceProposedName,

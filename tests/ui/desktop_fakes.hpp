@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@ class ScriptedDialogs : public FileDialogs {
 public:
     std::vector<FileDialogRequest> requests;
     std::deque<DialogOutcome> answers;  // none left: cancelled
+    std::function<void()> while_open;   // what happens while the user looks at the dialog
 
     DialogOutcome show(const FileDialogRequest& request) override {
         requests.push_back(request);
+        if (while_open) while_open();
         if (answers.empty()) return {DialogOutcome::Kind::Cancelled, {}, {}};
         DialogOutcome answer = answers.front();
         answers.pop_front();

@@ -12,7 +12,7 @@
 namespace kalvo::test {
 namespace {
 
-constexpr ShortcutKeys kKeys{300, 'S', 'O', 'N', 'D', ',', 'F'};
+constexpr ShortcutKeys kKeys{300, 'S', 'O', 'N', 'D', ',', 'Z', 'Y', 'F'};
 
 class FindTest : public ResultsCardTest {
 protected:

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <utility>
+
+#include "app/perform_action.hpp"
 #include "app/combinator_app.hpp"
 #include "platform/clipboard.hpp"
 #include "ui/main_view/results_card.hpp"
@@ -53,6 +56,8 @@ protected:
             ui::draw_results_header(app, app.theme);
             ui::draw_results_box(app, app.theme);
             ImGui::End();
+            // What the shell does after drawing: the buttons' requests.
+            for (ActionId action : std::exchange(app.action_requests, {})) perform_action(app, action);
         });
         ui.step(2);
     }

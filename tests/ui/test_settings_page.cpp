@@ -4,6 +4,8 @@
 // to a private data folder (XDG_CONFIG_HOME).
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -313,10 +315,11 @@ TEST_F(SettingsPageTest, RestoreRowStaysInAShortWindow) {
 TEST_F(SettingsPageTest, ShortcutListFollowsTheActionTable) {
     open_tab(SettingsTab::Shortcuts);
     float previous_y = 0.0f;
+    std::map<std::string_view, int> seen;  // rows sharing an action share its description
     for (const ActionShortcut& row : action_shortcuts()) {
         SCOPED_TRACE(row.key_label);
         const auto& chip = ui.require(row.key_label);
-        const auto& description = ui.require(row.description, row.key_label == "F5" ? 1 : 0);
+        const auto& description = ui.require(row.description, seen[row.description]++);
         EXPECT_GT(chip.min.y, previous_y);
         EXPECT_NEAR(chip.center().y, description.center().y, 0.5f);
         EXPECT_GT(description.min.x, chip.max.x);

@@ -17,7 +17,7 @@ namespace kalvo {
 namespace {
 
 // The harness indexes letters by their ASCII code and has no F5.
-constexpr ShortcutKeys kKeys{300, 'S', 'O', 'N', 'D', ','};
+constexpr ShortcutKeys kKeys{300, 'S', 'O', 'N', 'D', ',', 'Z', 'Y'};
 
 struct ShortcutFixture : test::DesktopFixture {
     test::UiHarness ui;
@@ -107,7 +107,9 @@ TEST(Shortcuts, SeveralInOneFrame) {
     EXPECT_TRUE(f.app.run_requested);
 }
 
-TEST(Shortcuts, HeldKeyRepeats) {
+TEST(Shortcuts, HeldKeyRepeatsOncePerKeyDown) {
+    // A held key repeats as the window's key-downs arrive (about 25 a
+    // second), not by a clock of its own.
     ShortcutFixture f;
     const bool dedup = f.app.workspace.options.dedup_enabled;
     f.ui.hold_modifiers(true, false);
@@ -115,11 +117,12 @@ TEST(Shortcuts, HeldKeyRepeats) {
     int flips = 0;
     bool last = dedup;
     for (int i = 0; i < 60; ++i) {  // one second held
+        if (i > 16 && i % 3 == 0) f.app.key_downs.note('D');  // an auto-repeat
         f.ui.step();
         if (f.app.workspace.options.dedup_enabled != last) ++flips;
         last = f.app.workspace.options.dedup_enabled;
     }
-    EXPECT_GT(flips, 5);
+    EXPECT_EQ(flips, 1 + 14);  // the press, then key-downs at frames 18, 21, .. 57
 }
 
 TEST(Shortcuts, HeldKeysAfterADialogDoNotReopenIt) {

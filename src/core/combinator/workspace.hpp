@@ -29,6 +29,8 @@ struct CombineOptions {
     std::string exclude_filter;   // white-space separated terms; none may match
     std::size_t min_chars = 0;    // in Unicode scalar values; 0 = no limit
     std::size_t max_chars = 0;    // in Unicode scalar values; 0 = no limit
+
+    friend bool operator==(const CombineOptions&, const CombineOptions&) = default;
 };
 
 struct Workspace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "core/combinator/engine.hpp"
-#include "core/combinator/workspace_edit.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/keyword_area.hpp"
@@ -102,8 +102,23 @@ float column_height(std::size_t lines, bool removable, const ThemePalette& theme
            keyword_field_height(lines) + 2.0f * (kAreaBorder + kAreaMargin);
 }
 
-ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
+// Tells the edit layer about the field drawn last: that it has the
+// keyboard, and whether it changed its text (`was_active`: it had the
+// keyboard before the call).
+void report_field(GroupEdits& edits, TextTarget target, bool was_active, bool changed) {
+    if (changed) {
+        const std::optional<std::string> before = was_active ? std::nullopt : field_text_at_activation();
+        edits.editor.text_changed(edits.workspace, target, edits.now, before ? &*before : nullptr);
+    } else if (ImGui::IsItemActive()) {
+        edits.editor.typing_in(edits.workspace, target, edits.now);
+    }
+}
+
+bool is_active(const std::string& id) { return ImGui::GetActiveID() == ImGui::GetID(id.c_str()); }
+
+ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
                          const ThemePalette& theme, GroupTextCounts& counts, KeywordAreaState& area) {
+    GroupData& group = edits.workspace.groups[index];
     ColumnResult result;
     const GroupTextCounts::Counts before = counts.of(index, group.text);
     const std::size_t lines = before.lines;
@@ -135,7 +150,9 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     header.item_at(name_x, frame_h);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_primary));
     std::string name_id = "##name" + std::to_string(index);
-    input_text_frameless(name_id.c_str(), group.name, theme, name_w);
+    const bool name_was_active = is_active(name_id);
+    report_field(edits, group_name(index), name_was_active,
+                 input_text_frameless(name_id.c_str(), group.name, theme, name_w));
     ImGui::PopStyleColor();
     ImVec2 count_pos{name_x + name_w + kColumnSpacing, header.start().y + (header.height() - count_h) * 0.5f};
 
@@ -164,9 +181,25 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
-    if (!draw_keyword_area(area_id.c_str(), {index, group.text, counts, area}, theme, {field_w, field_h}, hint.c_str())
-             .empty())
+    const bool area_was_active = is_active(area_id);
+    if (area_was_active) {
+        // The area's own undo covers only the typing since it got the
+        // keyboard; the edit layer keeps the text as it was before.
+        if (!edits.editor.typing_in_target(group_text(index))) {
+            area.undo.clear();
+            area.redo.clear();
+            area.undo_bytes = 0;
+        }
+        edits.editor.typing_in(edits.workspace, group_text(index), edits.now);
+    }
+    const std::vector<TextEdit> typed =
+        draw_keyword_area(area_id.c_str(), {index, group.text, counts, area}, theme, {field_w, field_h}, hint.c_str());
+    if (!typed.empty()) {
+        edits.editor.text_changed(edits.workspace, group_text(index), edits.now);
         result.count = counts.kept(index).keywords;
+    } else if (is_active(area_id)) {
+        edits.editor.typing_in(edits.workspace, group_text(index), edits.now);
+    }
     // The frame's outline is the field's: accent while hovered or typed in.
     paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
@@ -180,8 +213,9 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
 
 }  // namespace
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops,
+void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<FileDrop> drops,
                      GroupTextCounts* counts, KeywordAreas* areas) {
+    Workspace& workspace = edits.workspace;
     GroupTextCounts fresh;
     GroupTextCounts& text_counts = counts != nullptr ? *counts : fresh;
     KeywordAreas fresh_areas;
@@ -198,7 +232,7 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
     ImVec2 summary_pos{ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x,
                        header.start().y + (header.height() - summary_h) * 0.5f};
     header.item_right(add_size.x, add_size.y);
-    if (styled_button(text::kAddGroup, add_look)) add_group(workspace);
+    if (styled_button(text::kAddGroup, add_look)) edits.editor.add_group(workspace);
     header.end();
     gap(kHeadingGap);
 
@@ -224,8 +258,7 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
         ImGui::BeginGroup();
         for (std::size_t i = visible.first; i < visible.last; ++i) {
             ImVec2 origin{row_origin.x + static_cast<float>(i) * (width + kColumnSpacing), row_origin.y};
-            ColumnResult column =
-                draw_column(workspace.groups[i], i, n, origin, width, theme, text_counts, area_states.of(i));
+            ColumnResult column = draw_column(edits, i, n, origin, width, theme, text_counts, area_states.of(i));
             total += column.count;
             drawn_lines = std::max(drawn_lines, column.lines);
             if (column.remove_clicked && !pending_removal) pending_removal = i;
@@ -249,7 +282,7 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
           theme.text_muted);
     ImGui::SetCursorScreenPos(after_row);
 
-    if (pending_removal) remove_group(workspace, *pending_removal);
+    if (pending_removal) edits.editor.remove_group(workspace, *pending_removal);
 }
 
 }  // namespace kalvo::ui

@@ -7,15 +7,24 @@
 
 #include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
+#include "core/editing/workspace_editor.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
 
 namespace kalvo::ui {
+
+// The workspace the card edits and the edit layer every change goes
+// through; `now` is the frame's time (typing bursts end after a pause).
+struct GroupEdits {
+    Workspace& workspace;
+    WorkspaceEditor& editor;
+    WorkspaceEditor::Clock::time_point now;
+};
 
 // `drops`: files dropped onto the window this frame; each one whose point
 // lies on a group's keyword area is marked with that group. `counts` keeps
 // the texts' counts from frame to frame and `areas` the keyword areas'
 // cursors and scroll positions (null: kept for this frame only).
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {},
+void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<FileDrop> drops = {},
                      GroupTextCounts* counts = nullptr, KeywordAreas* areas = nullptr);
 
 // Text rows a keyword area shows at least and at most: it grows with its

@@ -17,6 +17,7 @@
 #include <imgui_internal.h>
 
 #include "ui/fonts.hpp"
+#include "ui/main_view/edit_reports.hpp"
 #include "ui/main_view/chips.hpp"
 #include "ui/main_view/row_layout.hpp"
 #include "ui/main_view/widgets.hpp"
@@ -87,6 +88,7 @@ void separator_row(CombinatorApp& app, const ThemePalette& theme) {
     if (app.custom_separator_mode) {
         row.place(kCustomFieldWidth, field_height());
         input_text("##separator", separator, theme, txt::kSepCustomHint.data(), kCustomFieldWidth);
+        report_field_in_use(app, "##separator", {TextKind::Separator});
     }
     row.finish(0.0f);
 }
@@ -95,9 +97,11 @@ void affix_row(CombinatorApp& app, const ThemePalette& theme) {
     MeasuredRow row(row_height());
     row.place(kAffixFieldWidth, field_height());
     input_text("##prefix", app.workspace.options.prefix, theme, txt::kPrefixHint.data(), kAffixFieldWidth);
+    report_field_in_use(app, "##prefix", {TextKind::Prefix});
     placed_label(row, txt::kSuffixLabel, kRowLabelSize, theme.text_secondary, kAffixGap);
     row.place(kAffixFieldWidth, field_height());
     input_text("##suffix", app.workspace.options.suffix, theme, txt::kSuffixHint.data(), kAffixFieldWidth);
+    report_field_in_use(app, "##suffix", {TextKind::Suffix});
     row.finish(0.0f);
 }
 
@@ -187,8 +191,10 @@ void options_row(CombinatorApp& app, const ThemePalette& theme) {
     if (toggle_chip(txt::kSortChip, options.sort_enabled, theme)) options.sort_enabled = !options.sort_enabled;
     placed_label(row, txt::kLengthLabel, kCaptionSize, theme.text_muted, kLengthGap);
     length_field(row, "##min_chars", options.min_chars, txt::kMinPrefix, kMinCharsLimit);
+    report_field_in_use(app, "##min_chars", {TextKind::MinChars});
     placed_label(row, txt::kLengthTilde, kCaptionSize, theme.text_muted);
     length_field(row, "##max_chars", options.max_chars, txt::kMaxPrefix, kMaxCharsLimit);
+    report_field_in_use(app, "##max_chars", {TextKind::MaxChars});
     row.finish(0.0f);
 }
 

@@ -1,6 +1,7 @@
 // Card 4's header row (count, duration, the two keyword filters) and the
 // results box: the virtualised line view, or the placeholder before any
 // result exists.
+#include "ui/main_view/edit_reports.hpp"
 #include "ui/main_view/results_card.hpp"
 
 #include <algorithm>
@@ -107,11 +108,13 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
     row.item(field_h);
     input_text("##include_filter", app.workspace.options.include_filter, theme, include_hint.c_str(),
                kFilterFieldWidth);
+    report_field_in_use(app, "##include_filter", {TextKind::IncludeFilter});
     row.item(small_h, kFilterGap);
     label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
     row.item(field_h);
     input_text("##exclude_filter", app.workspace.options.exclude_filter, theme, exclude_hint.c_str(),
                kFilterFieldWidth);
+    report_field_in_use(app, "##exclude_filter", {TextKind::ExcludeFilter});
     row.end();
 }
 

@@ -136,12 +136,7 @@ void draw_run_row(CombinatorApp& app, const ThemePalette& theme, std::uint64_t m
     // Reset, right-aligned.
     const ImVec2 reset_size = styled_button_size(text::kResetButton, secondary_button_look(theme));
     row.item_right(reset_size.x, reset_size.y);
-    if (secondary_button(text::kResetButton, theme) && !results_in_use(app)) {
-        // A run of the old workspace must not fill the reset one's results.
-        if (app.run_job) app.run_job->cancel();
-        reset_workspace(app.workspace, app.results, app.elapsed_ms, app.custom_separator_mode,
-                        app.settings.default_group_count, app.settings.default_separator);
-    }
+    if (secondary_button(text::kResetButton, theme)) app.action_requests.push_back(ActionId::NewWork);
     row.end();
 }
 

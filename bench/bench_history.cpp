@@ -1,0 +1,65 @@
+// The undo history with a workspace of 550,000 keyword lines: the memory
+// two hundred typing bursts in that group keep, and the CPU of undoing and
+// redoing a reset of it (what one frame does on Ctrl+Z).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/editing/workspace_editor.hpp"
+
+namespace {
+
+using namespace kalvo;
+using namespace std::chrono_literals;
+
+Workspace big_workspace() {
+    std::string text;
+    for (int i = 0; i < 550000; ++i) text += "서울 키워드" + std::to_string(i) + "\n";
+    Workspace ws;
+    ws.groups = {{"그룹 1", text}, {"그룹 2", "a\nb"}, {"그룹 3", "x"}};
+    ws.patterns = {{0, 1, 2}};
+    return ws;
+}
+
+void BM_HistoryMemoryOfTypingInA550kLineGroup(benchmark::State& state) {
+    Workspace ws = big_workspace();
+    for (auto _ : state) {
+        WorkspaceEditor editor;
+        editor.start_from(ws);
+        WorkspaceEditor::Clock::time_point t{};
+        for (int burst = 0; burst < 200; ++burst) {
+            t += 2s;
+            editor.typing_in(ws, group_text(0), t);
+            ws.groups[0].text.insert(ws.groups[0].text.size() / 2, "새 키워드\n");
+            editor.text_changed(ws, group_text(0), t);
+            editor.end_frame(ws, t);
+        }
+        editor.end_frame(ws, t + 2s);
+        editor.end_frame(ws, t + 3s);
+        state.counters["history_bytes"] = static_cast<double>(editor.history().bytes());
+        state.counters["steps"] = static_cast<double>(editor.history().undo_count());
+        state.counters["workspace_bytes"] = static_cast<double>(ws.groups[0].text.size());
+    }
+}
+BENCHMARK(BM_HistoryMemoryOfTypingInA550kLineGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UndoAndRedoOfAResetOf550kLines(benchmark::State& state) {
+    Workspace ws = big_workspace();
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    Workspace fresh;
+    fresh.groups = {{"그룹 1", ""}, {"그룹 2", ""}, {"그룹 3", ""}};
+    fresh.patterns = {{0, 1, 2}};
+    editor.replace(ws, fresh, "reset");
+    state.counters["history_bytes_after_reset"] = static_cast<double>(editor.history().bytes());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(editor.undo(ws));
+        benchmark::DoNotOptimize(editor.redo(ws));
+    }
+}
+BENCHMARK(BM_UndoAndRedoOfAResetOf550kLines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

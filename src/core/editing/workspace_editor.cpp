@@ -1,0 +1,343 @@
+// The edit layer: steps for commands, bursts for typing, the in-place
+// changes found after each frame, undo and redo.
+#include "core/editing/workspace_editor.hpp"
+
+#include <utility>
+
+#include "core/combinator/workspace_edit.hpp"
+#include "core/editing/edit_labels.hpp"
+#include "core/text_template.hpp"
+
+namespace kalvo {
+
+namespace {
+
+std::string numbered(std::string_view tmpl, std::size_t zero_based) {
+    return fill_template(tmpl, {std::to_string(zero_based + 1)});
+}
+
+std::string label_of(TextTarget target) {
+    switch (target.kind) {
+    case TextKind::GroupText: return numbered(edit_label::kTypeKeywords, target.group);
+    case TextKind::GroupName: return numbered(edit_label::kRenameGroup, target.group);
+    case TextKind::Separator: return std::string(edit_label::kSeparator);
+    case TextKind::Prefix: return std::string(edit_label::kPrefix);
+    case TextKind::Suffix: return std::string(edit_label::kSuffix);
+    case TextKind::IncludeFilter: return std::string(edit_label::kIncludeFilter);
+    case TextKind::ExcludeFilter: return std::string(edit_label::kExcludeFilter);
+    case TextKind::MinChars: return std::string(edit_label::kMinChars);
+    case TextKind::MaxChars: return std::string(edit_label::kMaxChars);
+    }
+    return {};
+}
+
+template <typename T>
+std::size_t first_difference(const std::vector<T>& a, const std::vector<T>& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i;
+}
+
+std::string describe_options(const CombineOptions& a, const CombineOptions& b) {
+    if (a.separator != b.separator) return std::string(edit_label::kSeparator);
+    if (a.prefix != b.prefix) return std::string(edit_label::kPrefix);
+    if (a.suffix != b.suffix) return std::string(edit_label::kSuffix);
+    if (a.dedup_enabled != b.dedup_enabled) return std::string(edit_label::kDedup);
+    if (a.sort_enabled != b.sort_enabled) return std::string(edit_label::kSort);
+    if (a.include_filter != b.include_filter) return std::string(edit_label::kIncludeFilter);
+    if (a.exclude_filter != b.exclude_filter) return std::string(edit_label::kExcludeFilter);
+    if (a.min_chars != b.min_chars) return std::string(edit_label::kMinChars);
+    if (a.max_chars != b.max_chars) return std::string(edit_label::kMaxChars);
+    return std::string(edit_label::kOptions);
+}
+
+// What the user did to turn `before` into `after`, named by its first change.
+std::string describe(const WorkspaceShape& before, const WorkspaceShape& after) {
+    if (before.patterns != after.patterns) {
+        if (after.patterns.size() > before.patterns.size()) return std::string(edit_label::kAddPattern);
+        const std::size_t at = first_difference(before.patterns, after.patterns);
+        if (after.patterns.size() < before.patterns.size()) return numbered(edit_label::kRemovePattern, at);
+        return numbered(edit_label::kChangePattern, at);
+    }
+    if (before.names != after.names) return numbered(edit_label::kRenameGroup, first_difference(before.names, after.names));
+    return describe_options(before.options, after.options);
+}
+
+HistoryStep shape_step(std::string label, WorkspaceShape before, WorkspaceShape after,
+                       WorkspaceEditor::Clock::time_point time) {
+    HistoryStep step;
+    step.label = std::move(label);
+    step.has_shape = true;
+    step.before = std::move(before);
+    step.after = std::move(after);
+    step.time = time;
+    return step;
+}
+
+}  // namespace
+
+std::string lines_to_append(std::string_view group_text, std::string_view dropped) {
+    if (dropped.starts_with("\xEF\xBB\xBF")) dropped.remove_prefix(3);  // a byte order mark is no keyword
+    if (dropped.empty()) return {};
+    std::string added;
+    if (!group_text.empty() && group_text.back() != '\n') added += '\n';
+    added += dropped;
+    return added;
+}
+
+void WorkspaceEditor::start_from(const Workspace& workspace) {
+    history_.clear();
+    shape_ = shape_of(workspace);
+    typing_.reset();
+}
+
+void WorkspaceEditor::record(HistoryStep step) { history_.record(std::move(step)); }
+
+void WorkspaceEditor::settle(Workspace& workspace) {
+    close_burst(workspace);
+    record_shape_change(workspace, now_);
+}
+
+void WorkspaceEditor::add_group(Workspace& workspace) {
+    settle(workspace);
+    end_typing(workspace);
+    WorkspaceShape before = shape_;
+    kalvo::add_group(workspace);
+    HistoryStep step = shape_step(std::string(edit_label::kAddGroup), std::move(before), shape_of(workspace), now_);
+    TextChange inserted;
+    inserted.kind = TextChange::Kind::InsertGroup;
+    inserted.index = workspace.groups.size() - 1;
+    step.changes.push_back(std::move(inserted));
+    shape_ = step.after;
+    record(std::move(step));
+}
+
+void WorkspaceEditor::remove_group(Workspace& workspace, std::size_t index) {
+    if (index >= workspace.groups.size()) return;
+    settle(workspace);
+    end_typing(workspace);
+    TextChange removed;
+    removed.kind = TextChange::Kind::RemoveGroup;
+    removed.index = index;
+    removed.parked = std::move(workspace.groups[index].text);
+    WorkspaceShape before = shape_;
+    kalvo::remove_group(workspace, index);
+    HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before), shape_of(workspace), now_);
+    step.changes.push_back(std::move(removed));
+    shape_ = step.after;
+    record(std::move(step));
+}
+
+void WorkspaceEditor::replace(Workspace& workspace, Workspace replacement, std::string_view label) {
+    settle(workspace);
+    end_typing(workspace);
+    WorkspaceShape before = shape_;
+    std::vector<TextChange> changes;
+    // The old texts move into the step, last first, so each index is valid
+    // when the step is carried back out in reverse.
+    for (std::size_t i = workspace.groups.size(); i-- > 0;) {
+        TextChange removed;
+        removed.kind = TextChange::Kind::RemoveGroup;
+        removed.index = i;
+        removed.parked = std::move(workspace.groups[i].text);
+        changes.push_back(std::move(removed));
+    }
+    workspace = std::move(replacement);
+    for (std::size_t i = 0; i < workspace.groups.size(); ++i) {
+        TextChange inserted;
+        inserted.kind = TextChange::Kind::InsertGroup;
+        inserted.index = i;
+        changes.push_back(std::move(inserted));
+    }
+    HistoryStep step = shape_step(std::string(label), std::move(before), shape_of(workspace), now_);
+    step.changes = std::move(changes);
+    shape_ = step.after;
+    record(std::move(step));
+    release_field_ = true;
+}
+
+void WorkspaceEditor::append_lines(Workspace& workspace, std::size_t index, std::string_view dropped) {
+    if (index >= workspace.groups.size()) return;
+    settle(workspace);
+    end_typing(workspace);
+    std::string& text = workspace.groups[index].text;
+    TextChange change;
+    change.target = group_text(index);
+    change.splice.offset = text.size();
+    change.splice.inserted = lines_to_append(text, dropped);
+    if (change.splice.inserted.empty()) return;
+    text += change.splice.inserted;
+    HistoryStep step;
+    step.label = numbered(edit_label::kDropIntoGroup, index);
+    step.time = now_;
+    step.changes.push_back(std::move(change));
+    record(std::move(step));
+    release_field_ = true;
+}
+
+void WorkspaceEditor::set_group_texts(Workspace& workspace, std::size_t first, const std::vector<std::string>& texts,
+                                      std::string_view label) {
+    settle(workspace);
+    end_typing(workspace);
+    HistoryStep step;
+    step.label = std::string(label);
+    step.time = now_;
+    for (std::size_t i = 0; i < texts.size() && first + i < workspace.groups.size(); ++i) {
+        std::string& text = workspace.groups[first + i].text;
+        TextChange change;
+        change.target = group_text(first + i);
+        change.splice = splice_between(text, texts[i]);
+        if (change.splice.empty()) continue;
+        apply_splice(text, change.splice);
+        step.changes.push_back(std::move(change));
+    }
+    if (step.changes.empty()) return;
+    record(std::move(step));
+    release_field_ = true;
+}
+
+void WorkspaceEditor::typing_in(Workspace& workspace, TextTarget target, Clock::time_point now) {
+    now_ = now;
+    if (typing_ && typing_->target == target) {
+        typing_->seen = true;
+        // Frames are drawn only on input: the pause is seen by the first
+        // frame after it, before the field applies the new key.
+        if (typing_->dirty && now - typing_->last_change >= kTypingPause) close_burst(workspace);
+        return;
+    }
+    // Changes made in place so far are recorded after this frame, under
+    // the new session only if they are its own typing.
+    end_typing(workspace);
+    Typing typing;
+    typing.target = target;
+    typing.session = next_session_++;
+    typing.last_change = now;
+    if (target.kind == TextKind::GroupText)
+        if (const std::string* text = text_of(workspace, target)) typing.base = *text;
+    typing_ = std::move(typing);
+}
+
+void WorkspaceEditor::text_changed(Workspace& workspace, TextTarget target, Clock::time_point now,
+                                   const std::string* before) {
+    if (!typing_ || typing_->target != target) {
+        typing_in(workspace, target, now);
+        if (before != nullptr && target.kind == TextKind::GroupText) typing_->base = *before;
+    }
+    now_ = now;
+    typing_->dirty = true;
+    typing_->seen = true;
+    typing_->last_change = now;
+}
+
+void WorkspaceEditor::splice_text(Workspace& workspace, TextTarget target, std::size_t offset, std::size_t removed,
+                                  std::string_view inserted, Clock::time_point now) {
+    typing_in(workspace, target, now);
+    std::string* text = text_of(workspace, target);
+    if (text == nullptr || offset > text->size() || removed > text->size() - offset) return;
+    text->replace(offset, removed, inserted);
+    text_changed(workspace, target, now);
+}
+
+void WorkspaceEditor::field_undo_coming(Workspace& workspace) {
+    if (!typing_) return;
+    const bool group_text_typing = typing_->target.kind == TextKind::GroupText;
+    if (!group_text_typing) record_shape_change(workspace, typing_->last_change);
+    while (HistoryStep* top = history_.open_top()) {
+        if (top->session != typing_->session) break;
+        if (group_text_typing) {
+            for (auto it = top->changes.rbegin(); it != top->changes.rend(); ++it)
+                revert_splice(typing_->base, it->splice);
+            typing_->dirty = true;
+        } else {
+            shape_ = top->before;
+        }
+        history_.drop_top();
+    }
+}
+
+void WorkspaceEditor::close_burst(Workspace& workspace) {
+    if (!typing_ || !typing_->dirty || typing_->target.kind != TextKind::GroupText) return;
+    typing_->dirty = false;
+    const std::string* text = text_of(workspace, typing_->target);
+    if (text == nullptr) return;
+    TextChange change;
+    change.target = typing_->target;
+    change.splice = splice_between(typing_->base, *text);
+    if (change.splice.empty()) return;
+    apply_splice(typing_->base, change.splice);
+    HistoryStep step;
+    step.label = label_of(typing_->target);
+    step.session = typing_->session;
+    step.time = typing_->last_change;
+    step.changes.push_back(std::move(change));
+    record(std::move(step));
+}
+
+void WorkspaceEditor::end_typing(Workspace& workspace) {
+    close_burst(workspace);
+    typing_.reset();
+}
+
+void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_point now) {
+    WorkspaceShape shape = shape_of(workspace);
+    if (shape == shape_) return;
+    if (shape.names.size() != shape_.names.size()) {
+        // Groups added or removed behind the editor's back: no step can
+        // carry that back out, so the history starts over from here.
+        history_.clear();
+        typing_.reset();
+        shape_ = std::move(shape);
+        return;
+    }
+    std::string label = describe(shape_, shape);
+    const bool typed = typing_ && typing_->target.kind != TextKind::GroupText && label == label_of(typing_->target);
+    HistoryStep* top = history_.open_top();
+    if (typed && top != nullptr && top->session == typing_->session && top->has_shape && top->changes.empty() &&
+        now - top->time < kTypingPause) {
+        top->after = shape;
+        top->time = now;
+        if (top->after == top->before) history_.drop_top();
+    } else {
+        HistoryStep step = shape_step(std::move(label), shape_, shape, now);
+        if (typed) step.session = typing_->session;
+        record(std::move(step));
+    }
+    shape_ = std::move(shape);
+}
+
+void WorkspaceEditor::end_frame(Workspace& workspace, Clock::time_point now) {
+    now_ = now;
+    if (typing_) {
+        if (!typing_->seen) {
+            end_typing(workspace);
+        } else {
+            if (typing_->dirty && now - typing_->last_change >= kTypingPause) close_burst(workspace);
+            typing_->seen = false;
+        }
+    }
+    record_shape_change(workspace, now);
+}
+
+std::optional<std::string> WorkspaceEditor::undo(Workspace& workspace) {
+    settle(workspace);
+    end_typing(workspace);
+    const HistoryStep* step = history_.undo(workspace);
+    shape_ = shape_of(workspace);
+    release_field_ = true;
+    if (step == nullptr) return std::nullopt;
+    return step->label;
+}
+
+std::optional<std::string> WorkspaceEditor::redo(Workspace& workspace) {
+    settle(workspace);
+    end_typing(workspace);
+    const HistoryStep* step = history_.redo(workspace);
+    shape_ = shape_of(workspace);
+    release_field_ = true;
+    if (step == nullptr) return std::nullopt;
+    return step->label;
+}
+
+bool WorkspaceEditor::take_field_release() { return std::exchange(release_field_, false); }
+
+}  // namespace kalvo

@@ -1,0 +1,118 @@
+// The one road every change of the workspace takes. Buttons and commands
+// call one function per kind of edit; a text field reports that it has the
+// keyboard and that it changed its text; after each frame end_frame()
+// records whatever else changed (names, patterns, options edited in place
+// by the views) as one step. Every step goes into the undo history, and
+// whenever the workspace is replaced or changed from outside the field
+// being typed in (reset, load, undo, redo, a dropped file) the field is
+// told to let go of its buffer (take_field_release), so no stale field can
+// write old text back.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/combinator/workspace.hpp"
+#include "core/editing/text_target.hpp"
+#include "core/editing/workspace_history.hpp"
+
+namespace kalvo {
+
+// What a dropped file adds to the end of `group_text`: its lines, after a
+// line feed where the text does not end in one; a byte order mark dropped.
+std::string lines_to_append(std::string_view group_text, std::string_view dropped);
+
+class WorkspaceEditor {
+public:
+    using Clock = std::chrono::steady_clock;
+    // A pause this long ends a typing burst: the next key starts a new step.
+    static constexpr std::chrono::milliseconds kTypingPause{1000};
+
+    explicit WorkspaceEditor(WorkspaceHistory::Limits limits = {}) : history_(limits) {}
+
+    // Starts over from `workspace` as it is (start-up, restored session):
+    // no history, nothing being typed.
+    void start_from(const Workspace& workspace);
+
+    // ----- Edits of buttons and commands, one step each.
+    void add_group(Workspace& workspace);
+    void remove_group(Workspace& workspace, std::size_t index);
+    // Reset or load: the whole workspace becomes `replacement`.
+    void replace(Workspace& workspace, Workspace replacement, std::string_view label);
+    // A dropped file's lines added to the end of group `index`.
+    void append_lines(Workspace& workspace, std::size_t index, std::string_view dropped);
+    // Several group texts changed at once (a multi-column paste): one step.
+    // `texts[i]` is the new text of group `first + i`.
+    void set_group_texts(Workspace& workspace, std::size_t first, const std::vector<std::string>& texts,
+                         std::string_view label);
+
+    // ----- Text fields. The field with the keyboard calls typing_in() in
+    // every frame it is drawn, before it may change its text; after a
+    // change it calls text_changed(). `before` is the text before the
+    // change when the field got the keyboard in the same call (else null).
+    void typing_in(Workspace& workspace, TextTarget target, Clock::time_point now);
+    void text_changed(Workspace& workspace, TextTarget target, Clock::time_point now,
+                      const std::string* before = nullptr);
+    // An editor keeping its own buffer reports each change as a splice;
+    // bursts are merged as for typing.
+    void splice_text(Workspace& workspace, TextTarget target, std::size_t offset, std::size_t removed,
+                     std::string_view inserted, Clock::time_point now);
+    // The field is about to undo or redo its own typing: this session's
+    // steps are taken back into the open burst, so the history ends up
+    // holding what the field holds, not the typing and its undoing.
+    void field_undo_coming(Workspace& workspace);
+    // Whether the field typing in `target` has reported itself already
+    // (false: it got the keyboard just now).
+    bool typing_in_target(TextTarget target) const { return typing_ && typing_->target == target; }
+    // The group whose keyword area is being typed in, if any.
+    std::optional<std::size_t> typing_group() const {
+        if (!typing_ || typing_->target.kind != TextKind::GroupText) return std::nullopt;
+        return typing_->target.group;
+    }
+
+    // After each frame: ends a burst after a pause or when its field no
+    // longer reported itself, and records what else changed as one step.
+    void end_frame(Workspace& workspace, Clock::time_point now);
+
+    // The label of the step undone / redone; none when there was none.
+    std::optional<std::string> undo(Workspace& workspace);
+    std::optional<std::string> redo(Workspace& workspace);
+
+    // True once after a change the field being edited must not survive.
+    bool take_field_release();
+
+    const WorkspaceHistory& history() const { return history_; }
+
+private:
+    struct Typing {
+        TextTarget target;
+        std::uint64_t session = 0;
+        std::string base;  // group text: the text as the history last recorded it
+        bool dirty = false;
+        bool seen = true;  // reported in the frame being drawn
+        Clock::time_point last_change;
+    };
+
+    void close_burst(Workspace& workspace);
+    void end_typing(Workspace& workspace);
+    // Records a change of the names, patterns or options made in place.
+    void record_shape_change(Workspace& workspace, Clock::time_point now);
+    // Before a command's step: the burst and the in-place changes go first.
+    void settle(Workspace& workspace);
+    void record(HistoryStep step);
+    void after_outside_change(const Workspace& workspace);
+
+    WorkspaceHistory history_;
+    WorkspaceShape shape_;  // the shape as the history last recorded it
+    std::optional<Typing> typing_;
+    std::uint64_t next_session_ = 1;
+    Clock::time_point now_{};  // the latest time a caller gave
+    bool release_field_ = false;
+};
+
+}  // namespace kalvo

@@ -1,0 +1,186 @@
+// Carrying steps out and in, and keeping the history within its limits.
+#include "core/editing/workspace_history.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace kalvo {
+
+namespace {
+
+std::size_t shape_bytes(const WorkspaceShape& shape) {
+    std::size_t bytes = sizeof shape;
+    for (const std::string& name : shape.names) bytes += sizeof name + name.capacity();
+    for (const Pattern& pattern : shape.patterns) bytes += sizeof pattern + pattern.capacity() * sizeof(std::size_t);
+    const CombineOptions& o = shape.options;
+    bytes += o.separator.capacity() + o.prefix.capacity() + o.suffix.capacity() + o.include_filter.capacity() +
+             o.exclude_filter.capacity();
+    return bytes;
+}
+
+void apply_shape(Workspace& workspace, const WorkspaceShape& shape) {
+    for (std::size_t i = 0; i < workspace.groups.size() && i < shape.names.size(); ++i)
+        workspace.groups[i].name = shape.names[i];
+    workspace.patterns = shape.patterns;
+    workspace.options = shape.options;
+}
+
+bool holds(const std::string& text, std::size_t offset, const std::string& part) {
+    return offset <= text.size() && part.size() <= text.size() - offset && text.compare(offset, part.size(), part) == 0;
+}
+
+// Whether `step` can be carried in (forward) or out on `workspace` as it is.
+bool fits(const Workspace& workspace, const HistoryStep& step, bool forward) {
+    Workspace& ws = const_cast<Workspace&>(workspace);  // text_of only looks
+    std::size_t groups = workspace.groups.size();
+    auto check = [&](const TextChange& c) {
+        switch (c.kind) {
+        case TextChange::Kind::Splice: {
+            if (c.target.kind == TextKind::GroupText || c.target.kind == TextKind::GroupName)
+                if (c.target.group >= groups) return false;
+            const std::string* text = text_of(ws, c.target);
+            return text != nullptr && holds(*text, c.splice.offset, forward ? c.splice.removed : c.splice.inserted);
+        }
+        case TextChange::Kind::InsertGroup:
+            if (forward ? c.index > groups : c.index >= groups) return false;
+            groups += forward ? 1 : -1;
+            return true;
+        case TextChange::Kind::RemoveGroup:
+            if (forward ? c.index >= groups : c.index > groups) return false;
+            groups += forward ? -1 : 1;
+            return true;
+        }
+        return false;
+    };
+    // Splices are checked against the texts as they stand; a step mixing
+    // splices with group insertions is never made.
+    if (forward) {
+        for (const TextChange& c : step.changes)
+            if (!check(c)) return false;
+    } else {
+        for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it)
+            if (!check(*it)) return false;
+    }
+    if (step.has_shape) return (forward ? step.after : step.before).names.size() == groups;
+    return true;
+}
+
+void insert_group(Workspace& workspace, std::size_t index, std::string& parked) {
+    workspace.groups.insert(workspace.groups.begin() + static_cast<std::ptrdiff_t>(index), GroupData{{}, std::move(parked)});
+    parked = std::string();
+}
+
+void remove_group_into(Workspace& workspace, std::size_t index, std::string& parked) {
+    parked = std::move(workspace.groups[index].text);
+    workspace.groups.erase(workspace.groups.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void carry_in(Workspace& workspace, HistoryStep& step) {
+    for (TextChange& c : step.changes) {
+        switch (c.kind) {
+        case TextChange::Kind::Splice: apply_splice(*text_of(workspace, c.target), c.splice); break;
+        case TextChange::Kind::InsertGroup: insert_group(workspace, c.index, c.parked); break;
+        case TextChange::Kind::RemoveGroup: remove_group_into(workspace, c.index, c.parked); break;
+        }
+    }
+    if (step.has_shape) apply_shape(workspace, step.after);
+}
+
+void carry_out(Workspace& workspace, HistoryStep& step) {
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
+        TextChange& c = *it;
+        switch (c.kind) {
+        case TextChange::Kind::Splice: revert_splice(*text_of(workspace, c.target), c.splice); break;
+        case TextChange::Kind::InsertGroup: remove_group_into(workspace, c.index, c.parked); break;
+        case TextChange::Kind::RemoveGroup: insert_group(workspace, c.index, c.parked); break;
+        }
+    }
+    if (step.has_shape) apply_shape(workspace, step.before);
+}
+
+}  // namespace
+
+WorkspaceShape shape_of(const Workspace& workspace) {
+    WorkspaceShape shape;
+    shape.names.reserve(workspace.groups.size());
+    for (const GroupData& group : workspace.groups) shape.names.push_back(group.name);
+    shape.patterns = workspace.patterns;
+    shape.options = workspace.options;
+    return shape;
+}
+
+std::size_t HistoryStep::bytes() const {
+    std::size_t total = sizeof *this + label.capacity();
+    for (const TextChange& c : changes)
+        total += sizeof c + c.splice.removed.capacity() + c.splice.inserted.capacity() + c.parked.capacity();
+    if (has_shape) total += shape_bytes(before) + shape_bytes(after);
+    return total;
+}
+
+void WorkspaceHistory::record(HistoryStep step) {
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+    steps_.push_back(std::move(step));
+    done_ = steps_.size();
+    trim();
+}
+
+void WorkspaceHistory::trim() {
+    // The last step carried out always stays: the one the user may want back.
+    std::size_t total = bytes();
+    while (done_ > 1 && (total > limits_.max_bytes || steps_.size() > limits_.max_steps)) {
+        total -= steps_.front().bytes();
+        steps_.pop_front();
+        --done_;
+    }
+}
+
+const HistoryStep* WorkspaceHistory::undo(Workspace& workspace) {
+    if (done_ == 0) return nullptr;
+    HistoryStep& step = steps_[done_ - 1];
+    if (!fits(workspace, step, false)) {
+        clear();
+        return nullptr;
+    }
+    carry_out(workspace, step);
+    --done_;
+    return &step;
+}
+
+const HistoryStep* WorkspaceHistory::redo(Workspace& workspace) {
+    if (done_ == steps_.size()) return nullptr;
+    HistoryStep& step = steps_[done_];
+    if (!fits(workspace, step, true)) {
+        clear();
+        return nullptr;
+    }
+    carry_in(workspace, step);
+    ++done_;
+    // A redone step may park more than it did while undone (a reset takes
+    // the texts out again).
+    trim();
+    return &steps_[done_ - 1];
+}
+
+HistoryStep* WorkspaceHistory::open_top() {
+    if (done_ == 0 || done_ != steps_.size()) return nullptr;
+    return &steps_.back();
+}
+
+void WorkspaceHistory::drop_top() {
+    if (open_top() == nullptr) return;
+    steps_.pop_back();
+    done_ = steps_.size();
+}
+
+void WorkspaceHistory::clear() {
+    steps_.clear();
+    done_ = 0;
+}
+
+std::size_t WorkspaceHistory::bytes() const {
+    std::size_t total = 0;
+    for (const HistoryStep& step : steps_) total += step.bytes();
+    return total;
+}
+
+}  // namespace kalvo

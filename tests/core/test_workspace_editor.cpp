@@ -1,0 +1,285 @@
+// The edit layer and its undo history without any widget: each kind of
+// change carried back out and in again, typing bursts, a field undoing its
+// own typing, memory limits, and a workspace changed behind its back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/combinator/workspace_edit.hpp"
+#include "core/editing/text_splice.hpp"
+#include "core/editing/workspace_editor.hpp"
+
+namespace kalvo {
+namespace {
+
+using Clock = WorkspaceEditor::Clock;
+using namespace std::chrono_literals;
+
+Workspace workspace_of(std::vector<std::string> texts, std::vector<Pattern> patterns = {{0}}) {
+    Workspace ws;
+    for (std::size_t i = 0; i < texts.size(); ++i) ws.groups.push_back({default_group_name(i + 1), texts[i]});
+    ws.patterns = std::move(patterns);
+    return ws;
+}
+
+// Everything that makes two workspaces the same to the user.
+std::string dump(const Workspace& ws) {
+    std::string out;
+    for (const GroupData& g : ws.groups) out += "[" + g.name + "|" + g.text + "]";
+    for (const Pattern& p : ws.patterns) {
+        out += "(";
+        for (std::size_t i : p) out += std::to_string(i) + ",";
+        out += ")";
+    }
+    const CombineOptions& o = ws.options;
+    out += o.separator + "/" + o.prefix + "/" + o.suffix + "/" + std::to_string(o.dedup_enabled) +
+           std::to_string(o.sort_enabled) + "/" + o.include_filter + "/" + o.exclude_filter + "/" +
+           std::to_string(o.min_chars) + "-" + std::to_string(o.max_chars);
+    return out;
+}
+
+TEST(TextSplice, TakesOnlyTheChangedMiddleAndRoundTrips) {
+    struct Case {
+        std::string before, after;
+        std::size_t offset;
+        std::string removed, inserted;
+    };
+    const Case cases[] = {
+        {"abc", "abXc", 2, "", "X"},
+        {std::string(10000, 'k') + "a" + std::string(9000, 'k'), std::string(10000, 'k') + std::string(9000, 'k'),
+         10000, "a", ""},     {"abc", "ac", 1, "b", ""},   {"", "x", 0, "", "x"},
+        {"aaa", "aaaa", 3, "", "a"},     {"ab", "ab", 2, "", ""},     {"x\ny", "q", 0, "x\ny", "q"},
+        {"서울\n부산", "서울\n대구", 9, "\xEB\xB6\x80\xEC\x82\xB0", "\xEB\x8C\x80\xEA\xB5\xAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + " -> " + c.after);
+        const TextSplice s = splice_between(c.before, c.after);
+        EXPECT_EQ(s.offset + s.removed.size() <= c.before.size(), true);
+        EXPECT_LE(s.removed.size() + s.inserted.size(), c.removed.size() + c.inserted.size());
+        std::string text = c.before;
+        apply_splice(text, s);
+        EXPECT_EQ(text, c.after);
+        revert_splice(text, s);
+        EXPECT_EQ(text, c.before);
+    }
+}
+
+struct EditorState {
+    WorkspaceEditor editor;
+    Workspace ws = workspace_of({"a\nb", "x", "p"}, {{0, 1, 2}, {1}});
+    Clock::time_point t{};
+    EditorState() { editor.start_from(ws); }
+    void frame(std::chrono::milliseconds later = 16ms) {
+        t += later;
+        editor.end_frame(ws, t);
+    }
+    // One frame of a field with the keyboard that sets the group's text.
+    void type_in_group(std::size_t group, const std::string& text, std::chrono::milliseconds later = 100ms) {
+        t += later;
+        editor.typing_in(ws, group_text(group), t);
+        ws.groups[group].text = text;
+        editor.text_changed(ws, group_text(group), t);
+        editor.end_frame(ws, t);
+    }
+};
+
+struct EditorTest : ::testing::Test, EditorState {};
+
+TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
+    struct Case {
+        const char* label;
+        std::function<void(EditorState&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"그룹 추가", [](EditorState& f) { f.editor.add_group(f.ws); }},
+        {"그룹 2 삭제", [](EditorState& f) { f.editor.remove_group(f.ws, 1); }},
+        {"그룹 1 이름 변경", [](EditorState& f) { f.ws.groups[0].name = "내 그룹"; f.frame(); }},
+        {"패턴 추가", [](EditorState& f) { add_pattern(f.ws); f.frame(); }},
+        {"패턴 2 삭제", [](EditorState& f) { f.ws.patterns.pop_back(); f.frame(); }},
+        {"패턴 1 변경", [](EditorState& f) { f.ws.patterns[0] = {2, 2}; f.frame(); }},
+        {"중복제거 변경", [](EditorState& f) { f.ws.options.dedup_enabled = false; f.frame(); }},
+        {"최대 글자 수 변경", [](EditorState& f) { f.ws.options.max_chars = 9; f.frame(); }},
+        {"새 작업 (초기화)", [](EditorState& f) { f.editor.replace(f.ws, workspace_of({"", ""}), "새 작업 (초기화)"); }},
+        {"작업 세트 불러오기",
+         [](EditorState& f) { f.editor.replace(f.ws, workspace_of({"p\nq\nr"}, {{0, 0}}), "작업 세트 불러오기"); }},
+        {"그룹 3 파일 추가", [](EditorState& f) { f.editor.append_lines(f.ws, 2, "\xEF\xBB\xBFm\nn"); }},
+        {"그룹 붙여넣기", [](EditorState& f) { f.editor.set_group_texts(f.ws, 1, {"c1", "c2"}, "그룹 붙여넣기"); }},
+        {"그룹 2 키워드 입력", [](EditorState& f) { f.type_in_group(1, "x\ny"); f.frame(2s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EditorState f;
+        const std::string before = dump(f.ws);
+        c.edit(f);
+        const std::string after = dump(f.ws);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>(c.label));
+        EXPECT_EQ(dump(f.ws), before);
+        EXPECT_EQ(f.editor.redo(f.ws), std::optional<std::string>(c.label));
+        EXPECT_EQ(dump(f.ws), after);
+        EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>(c.label));
+        EXPECT_EQ(f.editor.undo(f.ws), std::nullopt);
+        EXPECT_EQ(dump(f.ws), before);
+    }
+}
+
+TEST_F(EditorTest, ChangesFromOutsideTheFieldAskItToLetGo) {
+    const std::vector<std::function<void()>> outside = {
+        [&] { editor.replace(ws, workspace_of({""}), "x"); },
+        [&] { editor.append_lines(ws, 0, "z"); },
+        [&] { editor.undo(ws); },
+        [&] { editor.redo(ws); },
+    };
+    for (const auto& change : outside) {
+        EXPECT_FALSE(editor.take_field_release());
+        change();
+        EXPECT_TRUE(editor.take_field_release());
+    }
+    editor.add_group(ws);  // a click elsewhere: the field has let go by itself
+    ws.options.prefix = "k";
+    frame();
+    EXPECT_FALSE(editor.take_field_release());
+}
+
+TEST_F(EditorTest, ABurstOfTypingIsOneStepAndAPauseOrLeavingEndsIt) {
+    type_in_group(0, "a\nbX");
+    type_in_group(0, "a\nbXY", 300ms);
+    type_in_group(0, "a\nbXYZ", 900ms);  // each pause under a second
+    EXPECT_EQ(editor.history().undo_count(), 0u) << "the burst is still open";
+    type_in_group(0, "a\nbXYZ!", 1500ms);  // after a longer pause: a new burst
+    EXPECT_EQ(editor.history().undo_count(), 1u);
+    frame();  // the field did not report itself: it has let go
+    EXPECT_EQ(editor.history().undo_count(), 2u);
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[0].text, "a\nbXYZ");
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[0].text, "a\nb");
+}
+
+TEST_F(EditorTest, TypingInASmallFieldMergesWhileTheFieldKeepsTheKeyboard) {
+    for (const char* prefix : {"s", "se", "seo"}) {
+        t += 200ms;
+        ws.options.prefix = prefix;
+        editor.typing_in(ws, {TextKind::Prefix}, t);
+        frame(0ms);
+    }
+    ws.options.dedup_enabled = !ws.options.dedup_enabled;  // Ctrl+D while typing: a step of its own
+    frame();
+    EXPECT_EQ(editor.history().undo_count(), 2u);
+    EXPECT_EQ(editor.undo(ws), std::optional<std::string>("중복제거 변경"));
+    EXPECT_EQ(editor.undo(ws), std::optional<std::string>("접두어 변경"));
+    EXPECT_EQ(ws.options.prefix, "");
+}
+
+TEST_F(EditorTest, AFieldUndoingItsOwnTypingLeavesNoStepBehind) {
+    editor.add_group(ws);
+    type_in_group(0, "a\nb1");
+    type_in_group(0, "a\nb12", 2s);  // two bursts, the first already recorded
+    ASSERT_EQ(editor.history().undo_count(), 2u);
+    // The field takes all of its typing back, one undo at a time.
+    for (const char* text : {"a\nb1", "a\nb"}) {
+        editor.field_undo_coming(ws);
+        type_in_group(0, text, 50ms);
+    }
+    frame();  // the field lets go
+    ASSERT_EQ(editor.history().undo_count(), 1u);
+    EXPECT_EQ(editor.undo(ws), std::optional<std::string>("그룹 추가"));
+    EXPECT_EQ(ws.groups[0].text, "a\nb");
+}
+
+TEST_F(EditorTest, AFieldRedoAfterItsUndoKeepsTheTypingAsOneStep) {
+    type_in_group(0, "a\nbQ");
+    frame(2s);
+    editor.field_undo_coming(ws);
+    type_in_group(0, "a\nb");
+    type_in_group(0, "a\nbQ");  // redone by the field
+    frame();
+    ASSERT_EQ(editor.history().undo_count(), 1u);
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[0].text, "a\nb");
+}
+
+TEST_F(EditorTest, TheTextBeforeAnActivationFrameEditIsUsed) {
+    t += 1s;
+    ws.groups[1].text = "xZ";  // the field got the keyboard and a key in one frame
+    const std::string before = "x";
+    editor.text_changed(ws, group_text(1), t, &before);
+    frame(2s);
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[1].text, "x");
+}
+
+TEST_F(EditorTest, ANewChangeDropsWhatWasUndone) {
+    editor.add_group(ws);
+    editor.undo(ws);
+    ws.options.sort_enabled = true;
+    frame();
+    EXPECT_EQ(editor.redo(ws), std::nullopt);
+    EXPECT_TRUE(ws.options.sort_enabled);
+}
+
+TEST_F(EditorTest, AWorkspaceChangedBehindItsBackClearsTheHistoryInsteadOfCorruptingIt) {
+    type_in_group(0, "a\nbcdef");
+    frame(2s);
+    ws.groups[0].text = "";  // replaced without the editor
+    EXPECT_EQ(editor.undo(ws), std::nullopt);
+    EXPECT_EQ(ws.groups[0].text, "");
+    ws.groups.pop_back();  // a group removed without the editor
+    frame();
+    EXPECT_EQ(editor.history().undo_count(), 0u);
+}
+
+TEST(WorkspaceHistoryLimits, TheOldestStepsGoFirstAndTheNewestAlwaysStays) {
+    WorkspaceEditor editor({.max_bytes = 1 << 20, .max_steps = 1000});
+    Workspace ws = workspace_of({""});
+    editor.start_from(ws);
+    const std::string block(300 * 1024, 'k');
+    for (int i = 0; i < 8; ++i) editor.append_lines(ws, 0, block);
+    EXPECT_LE(editor.history().bytes(), std::size_t{1} << 20);
+    EXPECT_EQ(editor.history().undo_count(), 3u);
+    editor.replace(ws, workspace_of({""}), "reset");  // parks 2.4 MB: over the budget alone
+    EXPECT_EQ(editor.history().undo_count(), 1u);
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[0].text.size(), 8 * block.size() + 7);
+}
+
+TEST(WorkspaceHistoryLimits, TwoHundredSmallStepsAreKept) {
+    WorkspaceEditor editor;
+    Workspace ws = workspace_of({""});
+    editor.start_from(ws);
+    Clock::time_point t{};
+    for (int i = 0; i < 250; ++i) {
+        t += 2s;
+        ws.options.dedup_enabled = !ws.options.dedup_enabled;
+        editor.end_frame(ws, t);
+    }
+    EXPECT_EQ(editor.history().undo_count(), 250u);
+}
+
+TEST(WorkspaceHistoryLimits, TypingInAHugeGroupStoresOnlyWhatChanged) {
+    std::string big;
+    for (int i = 0; i < 550000; ++i) big += "keyword" + std::to_string(i) + "\n";
+    Workspace ws = workspace_of({big, "x"});
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    Clock::time_point t{};
+    for (int burst = 0; burst < 200; ++burst) {
+        t += 2s;
+        editor.typing_in(ws, group_text(0), t);
+        ws.groups[0].text.insert(ws.groups[0].text.size() / 2, "new\n");
+        editor.text_changed(ws, group_text(0), t);
+        editor.end_frame(ws, t);
+    }
+    editor.end_frame(ws, t + 2s);
+    editor.end_frame(ws, t + 3s);  // the field has let go
+    EXPECT_EQ(editor.history().undo_count(), 200u);
+    EXPECT_LT(editor.history().bytes(), std::size_t{1} << 20) << "no copy of the group per step";
+    for (int i = 0; i < 200; ++i) editor.undo(ws);
+    EXPECT_EQ(ws.groups[0].text, big);
+}
+
+}  // namespace
+}  // namespace kalvo
