@@ -71,6 +71,8 @@ public:
     void note_name(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
     void note_app_text(const CombinatorApp& app);
+    // The ad export's profile fields, rule summaries and examples.
+    void note_ad_export_text(const CombinatorApp& app);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
     // own copy of the pixels is freed) and sends later glyphs there too.
     // The texture must outlive the library's use of it.

@@ -77,6 +77,7 @@ bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait) {
     switch (state) {
         case BackgroundRun::State::Finished:
             std::swap(app.results, fresh);
+            std::swap(app.results_workspace, app.running_workspace);
             app.elapsed_ms = elapsed_ms;
             discard(std::move(fresh));
             return true;
@@ -99,6 +100,7 @@ bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, const RunFunct
         return false;
     }
     if (!app.run_job) app.run_job = std::make_unique<BackgroundRun>();
+    app.running_workspace = ws;
     app.run_job->start(ws, run);
     return collect_run(app, wait);
 }
