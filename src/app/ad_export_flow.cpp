@@ -25,6 +25,7 @@ void start_ad_check(CombinatorApp& app, const ExportTiming& timing) {
     ad.failure.clear();
     ad.stale = false;
     ad.stage = Stage::Checking;
+    ad.open_panel = true;  // the panel shows the check's progress, then its outcome
     auto slot = std::make_shared<PrepareOutcome>();
     ad.checked = slot;
     const ResultList& results = app.results;  // unchanged while the stage is not Closed

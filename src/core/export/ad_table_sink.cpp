@@ -15,7 +15,8 @@ struct CsvFileSet::Part {
 };
 
 void append_csv_field(std::string& out, std::string_view cell, char delimiter) {
-    const bool quote = cell.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos;
+    const char specials[] = {delimiter, '"', '\r', '\n'};
+    const bool quote = cell.find_first_of(std::string_view(specials, sizeof specials)) != std::string_view::npos;
     if (!quote) {
         out += cell;
         return;
@@ -28,13 +29,21 @@ void append_csv_field(std::string& out, std::string_view cell, char delimiter) {
     out += '"';
 }
 
-std::string csv_line(std::span<const std::string_view> cells, const CsvStyle& style) {
-    std::string line;
+namespace {
+
+void append_csv_line(std::string& line, std::span<const std::string_view> cells, const CsvStyle& style) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += style.delimiter;
         append_csv_field(line, cells[i], style.delimiter);
     }
     line += style.line_ending;
+}
+
+}  // namespace
+
+std::string csv_line(std::span<const std::string_view> cells, const CsvStyle& style) {
+    std::string line;
+    append_csv_line(line, cells, style);
     return line;
 }
 
@@ -89,7 +98,8 @@ bool CsvFileSet::commit_current() {
 
 bool CsvFileSet::row(std::span<const std::string_view> cells) {
     if (error_) return false;
-    line_ = csv_line(cells, style_);
+    line_.clear();  // reused: millions of rows allocate nothing
+    append_csv_line(line_, cells, style_);
     if (style_.encoding == TextEncoding::Cp949) {
         auto encoded = utf8_to_cp949(line_);
         // Validation refuses such entries before they get here; one kept

@@ -168,7 +168,7 @@ void AdValidator::check_ad_group(const ResultList& list, std::span<const std::ui
     const bool find_duplicates = duplicates != DuplicateRule::None || broad_;
     // Two open-addressing tables in one: duplicates and word-order variants,
     // told apart by the hash seed. Sized for this ad group alone.
-    const std::size_t capacity = find_duplicates ? std::bit_ceil(std::max<std::size_t>(16, entries.size() * 4)) : 0;
+    const std::size_t capacity = find_duplicates ? std::bit_ceil(std::max<std::size_t>(16, entries.size() * 2)) : 0;
     slots_.assign(capacity, 0);
     slot_entry_.assign(capacity, 0);
     const auto seen_before = [&](std::string_view key, std::uint64_t seed, auto&& key_of) {

@@ -11,6 +11,7 @@
 #include "core/export/ad_groups.hpp"
 #include "core/text_template.hpp"
 #include "platform/utf8_path.hpp"
+#include "ui/fonts.hpp"
 #include "ui/main_view/chips.hpp"
 #include "ui/main_view/run_progress.hpp"
 #include "ui/main_view/widgets.hpp"
@@ -28,6 +29,9 @@ constexpr const char* kPanelId = "###ad_export_panel";
 const ImVec2 kPanelSize{760.0f, 640.0f};
 constexpr float kLabelSize = 12.0f;
 constexpr float kNoteSize = 11.0f;
+// Texts holding the user's words (keywords, rule counts, paths) are drawn
+// at the body size, where the font bakes the characters of user text.
+constexpr float kUserSize = kBodyFontSize;
 constexpr float kFieldLabelWidth = 120.0f;
 constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
@@ -188,7 +192,7 @@ bool layout_choice(CombinatorApp& app, ExportProfile& p, const ThemePalette& the
         changed = true;
     }
     ImGui::SameLine();
-    label(p.template_choice.path.empty() ? text::kTemplateNone : std::string_view(p.template_choice.path), kNoteSize,
+    label(p.template_choice.path.empty() ? text::kTemplateNone : std::string_view(p.template_choice.path), kUserSize,
           theme.text_muted);
     if (!ad.template_preview) return changed;
     const CsvTemplate& t = *ad.template_preview;
@@ -241,29 +245,30 @@ void draw_report(CombinatorApp& app, ExportProfile& p, const ThemePalette& theme
     AdExportWindow& ad = app.ad_export;
     section_heading(text::kValidationHeading, theme.text_primary);
     if (ad.stage == Stage::Checking || ad.stage == Stage::Writing) {
-        if (app.export_job) label(export_progress_text(app.export_task, app.export_job->progress()), kLabelSize, theme.text_secondary);
+        if (app.export_job)
+            label(export_progress_text(app.export_task, app.export_job->progress()), kUserSize, theme.text_secondary);
         return;
     }
     if (!ad.failure.empty()) {
-        label(ad.failure, kLabelSize, theme.danger);
+        label(ad.failure, kUserSize, theme.danger);
         return;
     }
     if (!ad.plan) return;
     const ValidationReport& r = ad.plan->report;
     label(fill_template(text::kValidationSummary, {format_with_commas(r.checked), format_with_commas(r.rejected)}),
-          kLabelSize, theme.text_primary);
+          kUserSize, theme.text_primary);
     bool any = false;
     for (std::size_t i = 0; i < kAdRuleCount; ++i) {
         const RuleTally& tally = r.rules[i];
         if (tally.count == 0) continue;
         any = true;
         const AdRule rule = static_cast<AdRule>(i);
-        label(rule_summary(rule, ad.plan->profile, tally.count), kLabelSize,
+        label(rule_summary(rule, ad.plan->profile, tally.count), kUserSize,
               rule_rejects(rule) ? theme.danger : theme.text_secondary);
         std::string examples;
         for (const auto& e : tally.examples) examples += (examples.empty() ? "" : ", ") + e;
         ImGui::Indent(12.0f);
-        label(fill_template(text::kValidationExamples, {examples}), kNoteSize, theme.text_muted);
+        label(fill_template(text::kValidationExamples, {examples}), kUserSize, theme.text_muted);
         ImGui::Unindent(12.0f);
     }
     if (!any) label(text::kValidationClean, kLabelSize, theme.success);
