@@ -21,6 +21,7 @@ void build_default_workspace(CombinatorApp& app) {
 void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiStyle& style) {
     app = CombinatorApp{};
     app.settings = load_settings();
+    app.export_profiles = load_export_profiles();
     app.theme = resolve_palette(app.settings.theme_mode, app.settings.accent_color);
     ui::apply_theme(app.theme, style);
     build_default_workspace(app);

@@ -14,12 +14,14 @@
 #include "app/find_state.hpp"
 #include "app/actions.hpp"
 #include "app/key_downs.hpp"
+#include "app/persistence/export_profiles.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/background_run.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
 #include "core/editing/workspace_editor.hpp"
+#include "core/export/ad_export.hpp"
 #include "core/export/background_export.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
 #include "ui/theme/palette.hpp"
@@ -41,7 +43,26 @@ struct DesktopServices {
 };
 
 // What the background export is doing with the shown results.
-enum class ExportTask : std::uint8_t { Copy, SaveFile };
+enum class ExportTask : std::uint8_t { Copy, SaveFile, CheckAds, WriteAds };
+
+// The ad-platform export between "💾 파일 저장" and the written files.
+struct AdExportWindow {
+    enum class Stage : std::uint8_t {
+        Closed,
+        Checking,  // prepare_ad_export on the export worker
+        Review,    // the validation panel is shown
+        Writing,   // write_ad_export on the export worker
+    };
+    Stage stage = Stage::Closed;
+    std::unique_ptr<AdExportPlan> plan;  // Review and Writing; reads `results`
+    std::string failure;                 // Review without a plan: why
+    bool stale = false;                  // the profile changed since the check
+    bool open_panel = false;             // the panel opens at the next frame
+    std::optional<CsvTemplate> template_preview;  // the template's columns, for picking them
+    // Filled by the worker, taken on the window's thread when it has ended.
+    std::shared_ptr<PrepareOutcome> checked;
+    std::shared_ptr<AdWriteOutcome> written;
+};
 
 // A file dropped onto the window, waiting for the next frame: the point is
 // in window points; the group card marks the group whose keyword area lies
@@ -69,6 +90,10 @@ struct CombinatorApp {
     // Combinations the last run's patterns generated before duplicate
     // removal, filters and limits: tells an empty result list's reason.
     std::uint64_t run_generated = 0;
+    // The workspace whose run gave `results`, and the one of the run now
+    // working: ad groups are found from its patterns and groups.
+    Workspace results_workspace;
+    Workspace running_workspace;
 
     AppSettings settings;
     ThemePalette theme;
@@ -86,6 +111,8 @@ struct CombinatorApp {
     // Find in results; its search reads `results` (declared after it, so
     // the search ends first).
     FindState find;
+    ExportProfiles export_profiles;       // "내보내기 형식" and each platform's choices
+    AdExportWindow ad_export;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame
@@ -111,8 +138,10 @@ inline bool export_busy(const CombinatorApp& app) { return app.export_job && app
 
 // True while a worker reads the shown results: they may not change (a
 // finished run keeps its list waiting, a reset is ignored).
+// The ad export's panel holds a plan that reads them as well.
 inline bool results_in_use(const CombinatorApp& app) {
-    return export_busy(app) || (app.find.job && app.find.job->busy());
+    return export_busy(app) || (app.find.job && app.find.job->busy()) ||
+           app.ad_export.stage != AdExportWindow::Stage::Closed;
 }
 
 // The frame's time as the edit layer counts it (app.now_seconds).

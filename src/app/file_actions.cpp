@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/edit_commands.hpp"
+#include "app/ad_export_flow.hpp"
 #include "app/persistence/session.hpp"
 #include "core/editing/edit_labels.hpp"
 #include "app/persistence/settings.hpp"
@@ -83,8 +84,8 @@ void post_copy_outcome(CombinatorApp& app, const ExportOutcome& outcome) {
         post_status(app, fill_template(text::kCopyFailed, {outcome.text}), true);
 }
 
-// Starts `work` on the export worker and gives it up to `wait` to end
-// within this frame.
+}  // namespace
+
 void start_export(CombinatorApp& app, ExportTask task, std::uint64_t total_bytes, std::chrono::milliseconds wait,
                   BackgroundExport::Work work) {
     if (!app.export_job) app.export_job = std::make_unique<BackgroundExport>();
@@ -152,7 +153,11 @@ void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome) {
 }
 
 void save_results(CombinatorApp& app, const ExportTiming& timing) {
-    if (app.results.empty() || export_busy(app)) return;
+    if (app.results.empty() || export_busy(app) || app.ad_export.stage != AdExportWindow::Stage::Closed) return;
+    if (app.export_profiles.selected != AdPlatform::Plain) {
+        start_ad_check(app, timing);  // the file is asked for in the validation panel
+        return;
+    }
     const DialogOutcome outcome =
         ask(app.desktop.dialogs, results_dialog_request(app.settings.default_export_format, app.settings.last_save_dir));
     switch (outcome.kind) {
@@ -192,10 +197,12 @@ void save_results_to(CombinatorApp& app, const std::filesystem::path& path, cons
 bool collect_export(CombinatorApp& app, std::chrono::milliseconds wait) {
     if (!app.export_job || app.export_job->wait_for(wait) != BackgroundExport::State::Finished) return false;
     const ExportOutcome outcome = app.export_job->take();
-    if (app.export_task == ExportTask::Copy)
-        post_copy_outcome(app, outcome);
-    else
-        handle_export_outcome(app, outcome);
+    switch (app.export_task) {
+    case ExportTask::Copy: post_copy_outcome(app, outcome); break;
+    case ExportTask::SaveFile: handle_export_outcome(app, outcome); break;
+    case ExportTask::CheckAds:
+    case ExportTask::WriteAds: finish_ad_task(app, outcome); break;
+    }
     return true;
 }
 

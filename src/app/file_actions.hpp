@@ -52,9 +52,15 @@ void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome);
 
 // The save dialog, then the file written with the app's settings and
 // handle_export_outcome; nothing at all with no results, nor while another
-// copy or file write works.
+// copy or file write works. With an ad platform chosen in "내보내기 형식"
+// it starts that export's check instead (ad_export_flow.hpp).
 void save_results(CombinatorApp& app, const ExportTiming& timing = {});
 void save_results_to(CombinatorApp& app, const std::filesystem::path& path, const ExportTiming& timing = {});
+
+// Starts `work` on the export worker for `task` and gives it up to `wait`
+// to end within this frame.
+void start_export(CombinatorApp& app, ExportTask task, std::uint64_t total_bytes, std::chrono::milliseconds wait,
+                  BackgroundExport::Work work);
 
 // Between frames: the outcome of a copy or file write that has ended on
 // its worker (waiting up to `wait`), with its toast and, for a saved file,

@@ -16,6 +16,7 @@
 
 #include "app/persistence/session.hpp"
 #include "app/version.hpp"
+#include "cli/ad_export_cli.hpp"
 #include "cli/terminal_progress.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
@@ -27,10 +28,12 @@
 namespace {
 
 // Says what the manual page (kalvo-combine.1) says; a test keeps the two
-// naming the same options.
-constexpr std::string_view kUsage =
+// naming the same options. The ad-platform options' lines come from
+// ad_export_cli.cpp.
+constexpr std::string_view kUsageSynopsis =
     "usage: kalvo-combine WORKSPACE.json [--include TEXT] [--exclude TEXT] [--min-chars N] [--max-chars N]\n"
-    "                     [--format txt|csv] [--line-ending lf|crlf] [--output FILE] [--expected]\n"
+    "                     [--format txt|csv] [--line-ending lf|crlf] [--output FILE] [--expected]\n";
+constexpr std::string_view kUsage =
     "       kalvo-combine --help | --version\n"
     "\n"
     "Runs the combination of a workspace file saved by Kalvo and writes the result\n"
@@ -46,9 +49,11 @@ constexpr std::string_view kUsage =
     "  --expected             print only the number of combinations the patterns generate\n"
     "  -h, --help             print this help and exit\n"
     "  --version              print the version and exit\n"
-    "\n"
+    "\n";
+constexpr std::string_view kUsageEnd =
     "Exit status: 0 on success; 1 when the workspace file cannot be read, is not a\n"
-    "valid workspace, or the output cannot be written; 2 on bad usage.\n"
+    "valid workspace, or the output cannot be written, or --check finds keywords a\n"
+    "platform would refuse; 2 on bad usage.\n"
     "See kalvo-combine(1).\n";
 
 struct Options {
@@ -63,6 +68,7 @@ struct Options {
     bool expected = false;
     bool help = false;
     bool version = false;
+    kalvo::cli::AdExportOptions ad;
 };
 
 struct UsageError {
@@ -129,6 +135,9 @@ std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error)
                 error.message = "option --line-ending takes lf or crlf, not '" + std::string(*v) + "'";
                 return std::nullopt;
             }
+        } else if (auto taken = kalvo::cli::parse_ad_export_option(args, i, options.ad, error.message);
+                   taken != kalvo::cli::OptionParse::NotMine) {
+            if (taken == kalvo::cli::OptionParse::Failed) return std::nullopt;
         } else if (arg.size() > 1 && arg.front() == '-') {
             error.message = "unknown option " + std::string(arg);
             return std::nullopt;
@@ -187,7 +196,12 @@ int run_tool(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
+        write_stdout(kUsageSynopsis);
+        write_stdout(kalvo::cli::kAdExportSynopsis);
         write_stdout(kUsage);
+        write_stdout(kalvo::cli::kAdExportUsage);
+        write_stdout("\n");
+        write_stdout(kUsageEnd);
         return 0;
     }
     if (options->version) {
@@ -248,6 +262,12 @@ int run_tool(int argc, char** argv) {
     kalvo::ResultList results;
     double elapsed_ms = kalvo::cli::run_with_progress(state->groups, state->patterns, combine, results);
 
+    if (kalvo::cli::ad_export_requested(options->ad)) {
+        std::fprintf(stderr, "kalvo-combine: %s results in %.1f ms\n", kalvo::format_with_commas(results.size()).c_str(),
+                     elapsed_ms);
+        const kalvo::Workspace workspace{state->groups, state->patterns, combine};
+        return kalvo::cli::run_ad_export(std::move(options->ad), results, workspace, options->output);
+    }
     if (options->output) {
         kalvo::AtomicFileWriter file(kalvo::path_from_utf8(*options->output));
         if (file.ok())

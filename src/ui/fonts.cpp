@@ -284,6 +284,27 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
     if (app.status_message) note_text(*app.status_message);
     note_text(app.find.query);
     if (app.settings.last_save_dir) note_text(*app.settings.last_save_dir);
+    note_ad_export_text(app);
+}
+
+void FontLibrary::note_ad_export_text(const CombinatorApp& app) {
+    for (const AdPlatformRules& rules : ad_platform_rules()) note_text(rules.label);
+    const ExportProfile& p = app.export_profiles.current();
+    for (const std::string* s : {&p.campaign, &p.single_ad_group, &p.negatives, &p.bid, &p.final_url,
+                                 &p.template_choice.path})
+        note_text(*s);
+    const AdExportWindow& ad = app.ad_export;
+    if (ad.stage == AdExportWindow::Stage::Closed) return;
+    note_text(ad.failure);
+    if (ad.template_preview)
+        for (const std::string& c : ad.template_preview->columns) note_text(c);
+    if (!ad.plan) return;
+    for (std::size_t r = 0; r < kAdRuleCount; ++r) {
+        const RuleTally& tally = ad.plan->report.rules[r];
+        if (tally.count == 0) continue;
+        note_text(rule_summary(static_cast<AdRule>(r), p, tally.count));
+        for (const std::string& e : tally.examples) note_text(e);
+    }
 }
 
 void FontLibrary::note_drawn(const ImFont* font, std::string_view utf8) {

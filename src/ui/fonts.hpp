@@ -77,6 +77,8 @@ public:
     // only. Labels holding user data (a folder, a file name, an error text)
     // are drawn this way at whatever size they use.
     void note_drawn(const ImFont* font, std::string_view utf8);
+    // The ad export's profile fields, rule summaries and examples.
+    void note_ad_export_text(const CombinatorApp& app);
     // An edit the keyword editor made to group `index`'s text: only the
     // inserted text is looked at, and the text as last noted follows the
     // edit, so the next note_app_text finds nothing new in the group.

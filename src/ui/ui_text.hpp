@@ -13,6 +13,7 @@
 
 #include "app/actions.hpp"
 #include "app/version.hpp"
+#include "ui/ad_export_text.hpp"
 #include "ui/settings/maker_details.hpp"
 
 namespace kalvo::ui::text {
@@ -295,7 +296,8 @@ constexpr auto join(const std::array<std::string_view, N>&... lists) {
 }  // namespace detail
 
 // Everything the window can show: the fixed texts, the shortcut list of
-// the action table and the usage guide.
-inline constexpr auto kAllUiTexts = detail::join(kFixedUiTexts, detail::shortcut_texts(), detail::usage_texts());
+// the action table, the usage guide and the ad export's texts.
+inline constexpr auto kAllUiTexts =
+    detail::join(kFixedUiTexts, detail::shortcut_texts(), detail::usage_texts(), kAdExportTexts);
 
 }  // namespace kalvo::ui::text

@@ -211,11 +211,14 @@ TEST(ResultsActionRow, CopyIsAnAccentButtonAtLeast140By32) {
     EXPECT_GE(copy.max.x - copy.min.x, 140.0f);
     EXPECT_GE(copy.max.y - copy.min.y, 32.0f);
     const ui::LoggedWidget& save = f.ui.require("💾 파일 저장");
+    const ui::LoggedWidget& format = f.ui.require("내보내기 형식: 일반 목록");
     const ui::LoggedWidget& save_ws = f.ui.require("📂 작업 저장");
     const ui::LoggedWidget& load_ws = f.ui.require("📂 작업 불러오기");
     const float spacing = 8.0f;  // the main view's item spacing
     EXPECT_NEAR(save.min.x - copy.max.x, spacing + 4.0f, 0.5f);
-    EXPECT_NEAR(save_ws.min.x - save.max.x, spacing + 4.0f, 0.5f);
+    // The export format picker sits right after the save button it belongs to.
+    EXPECT_NEAR(format.min.x - save.max.x, spacing, 0.5f);
+    EXPECT_NEAR(save_ws.min.x - format.max.x, spacing + 4.0f, 0.5f);
     EXPECT_NEAR(load_ws.min.x - save_ws.max.x, spacing, 0.5f);
     // Centred on one line.
     EXPECT_NEAR(copy.center().y, save.center().y, 0.5f);

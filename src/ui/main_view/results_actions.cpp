@@ -9,6 +9,7 @@
 
 #include "app/file_actions.hpp"
 #include "app/perform_action.hpp"
+#include "ui/main_view/ad_export_panel.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/ui_text.hpp"
@@ -52,6 +53,8 @@ void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
     const bool copy = copy_button(theme);
     row.item(secondary_h, ImGui::GetStyle().ItemSpacing.x + kButtonGap);
     const bool save = secondary_button(text::kSaveButton, theme);
+    row.item(secondary_h);
+    draw_export_format_picker(app, theme);
     row.item(secondary_h, ImGui::GetStyle().ItemSpacing.x + kButtonGap);
     const bool save_workspace = secondary_button(text::kSaveWorkspaceButton, theme);
     row.item(secondary_h);
@@ -63,6 +66,7 @@ void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
     if (save) perform_action(app, ActionId::SaveResults);
     if (save_workspace) perform_action(app, ActionId::SaveWorkspace);
     if (load_workspace) perform_action(app, ActionId::LoadWorkspace);
+    draw_ad_export_panel(app, theme);
 }
 
 }  // namespace kalvo::ui

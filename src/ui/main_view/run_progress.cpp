@@ -81,7 +81,14 @@ std::string export_progress_text(ExportTask task, const BackgroundExport::Progre
     char percent[16], seconds[32];
     std::snprintf(percent, sizeof percent, "%d", static_cast<int>(fraction * 100.0));
     std::snprintf(seconds, sizeof seconds, "%.1f", p.elapsed_seconds);
-    return fill_template(task == ExportTask::Copy ? text::kCopyProgress : text::kSaveProgress, {percent, seconds});
+    std::string_view caption = text::kSaveProgress;
+    switch (task) {
+    case ExportTask::Copy: caption = text::kCopyProgress; break;
+    case ExportTask::SaveFile: break;
+    case ExportTask::CheckAds: caption = text::kAdCheckProgress; break;
+    case ExportTask::WriteAds: caption = text::kAdWriteProgress; break;
+    }
+    return fill_template(caption, {percent, seconds});
 }
 
 void draw_export_progress(CombinatorApp& app, const ThemePalette& theme) {

@@ -77,6 +77,7 @@ bool collect_run(CombinatorApp& app, std::chrono::milliseconds wait) {
     switch (state) {
         case BackgroundRun::State::Finished:
             std::swap(app.results, fresh);
+            std::swap(app.results_workspace, app.running_workspace);
             app.elapsed_ms = elapsed_ms;
             app.run_generated = expected;
             discard(std::move(fresh));
@@ -105,6 +106,7 @@ bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, const RunFunct
         return run(groups, patterns, options, results, control);
     };
     if (!app.run_job) app.run_job = std::make_unique<BackgroundRun>();
+    app.running_workspace = app.workspace;
     app.run_job->start(app.workspace, std::move(guarded));
     return collect_run(app, wait);
 }

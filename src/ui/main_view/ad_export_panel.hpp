@@ -1,0 +1,17 @@
+// "내보내기 형식" in the results action row and the validation panel of the
+// ad-platform export: the profile's choices, the counts per rule with
+// examples, drop or keep, and the save button that writes the files.
+#pragma once
+
+#include "app/combinator_app.hpp"
+#include "ui/theme/palette.hpp"
+
+namespace kalvo::ui {
+
+// The picker button and its menu; choosing a format writes export_profiles.json.
+void draw_export_format_picker(CombinatorApp& app, const ThemePalette& theme);
+
+// The panel, while the export is past its first check; a modal window.
+void draw_ad_export_panel(CombinatorApp& app, const ThemePalette& theme);
+
+}  // namespace kalvo::ui
