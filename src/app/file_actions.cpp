@@ -93,6 +93,8 @@ void start_export(CombinatorApp& app, ExportTask task, std::uint64_t total_bytes
     if (app.export_job->start(total_bytes, std::move(work))) collect_export(app, wait);
 }
 
+namespace {
+
 void copy_lines_with(CombinatorApp& app, std::size_t begin, std::size_t end, LineEnding ending,
                      const ExportTiming& timing) {
     end = std::min(end, app.results.size());
