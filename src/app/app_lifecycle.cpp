@@ -1,6 +1,7 @@
 // Start-up and shut-down of the application object.
 #include "app/app_lifecycle.hpp"
 
+#include "app/persistence/result_format_choice.hpp"
 #include "app/persistence/session.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/engine.hpp"
@@ -18,6 +19,7 @@ void build_default_workspace(CombinatorApp& app) {
 void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiStyle& style) {
     app = CombinatorApp{};
     app.settings = load_settings();
+    app.export_xlsx = load_xlsx_choice();
     app.theme = resolve_palette(app.settings.theme_mode, app.settings.accent_color);
     ui::apply_theme(app.theme, style);
     build_default_workspace(app);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/persistence/settings.hpp"
+#include "app/table_offer.hpp"
 #include "core/combinator/background_run.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/combinator/result_list.hpp"
@@ -70,6 +71,13 @@ struct CombinatorApp {
     // meanwhile (declared after it, so it ends first). Made at first use.
     std::unique_ptr<BackgroundExport> export_job;
     ExportTask export_task = ExportTask::Copy;
+
+    bool export_xlsx = false;             // result files as XLSX workbooks (result_format.json)
+    bool xlsx_overflow_asked = false;     // the "more than one sheet" question is shown
+
+    // A spreadsheet table waiting for "나눠 넣기", and a file being read.
+    std::optional<TableOffer> table_offer;
+    std::optional<TableImportJob> table_import;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/file_actions.hpp"
+#include "app/table_import.hpp"
 #include "app/file_drop.hpp"
 #include "app/shortcuts.hpp"
 #include "app/toast.hpp"
@@ -79,6 +80,7 @@ bool update_frame(CombinatorApp& app) {
     ImGuiIO& io = ImGui::GetIO();
     reapply_theme_if_dirty(app);
     collect_export(app);
+    collect_table_import(app);
     run_shortcuts(app);
     const bool counting = count_down_status(app, io.DeltaTime);
     draw_central_area(app);
@@ -89,7 +91,7 @@ bool update_frame(CombinatorApp& app) {
     if (app.status_message) draw_toast(app, corner);
     // A run, copy or file write working in the background: its progress is
     // drawn every frame.
-    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app);
+    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.table_import.has_value();
 }
 
 }  // namespace kalvo

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/workspace_edit.hpp"
+#include "core/import/table.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/widgets.hpp"
@@ -60,6 +62,7 @@ void draw_badge(std::size_t index, const ThemePalette& theme) {
 
 struct ColumnResult {
     bool remove_clicked = false;
+    std::optional<GroupPaste> paste;
     ImVec2 area_min, area_max;  // the keyword area as seen (clipped to the view)
     std::size_t count = 0;  // keywords after this frame's edits
 };
@@ -125,8 +128,19 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
-    if (input_text_multiline(area_id.c_str(), group.text, theme, {field_w, field_h}, hint.c_str()))
+    PasteCapture paste;
+    if (input_text_multiline(area_id.c_str(), group.text, theme, {field_w, field_h}, hint.c_str(), 0, &paste))
         result.count = counts.of(index, group.text).keywords;
+    if (paste.happened && is_multi_column_paste(paste.pasted)) {
+        // A spreadsheet's block of columns waits for the user's choice in
+        // the bar under the card: the field lets go of the paste and shows
+        // the text as it was, so the card keeps its size and the bar stays
+        // in view. Pasting it as it is restores the field's result.
+        result.paste = GroupPaste{index, std::move(paste.pasted), paste.text_before, std::move(group.text)};
+        group.text = std::move(paste.text_before);
+        ImGui::ClearActiveID();
+        result.count = counts.of(index, group.text).keywords;
+    }
     // The frame's outline is the field's: accent while hovered or typed in.
     paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
@@ -140,22 +154,26 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
 
 }  // namespace
 
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops,
-                     GroupTextCounts* counts) {
+GroupCardEvents draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops,
+                                GroupTextCounts* counts) {
+    GroupCardEvents events;
     GroupTextCounts fresh;
     GroupTextCounts& text_counts = counts != nullptr ? *counts : fresh;
     // Header row. A click on "+ 그룹 추가" adds the group before the columns
     // are laid out, so the new column is drawn in the same frame.
     ButtonLook add_look = outline_button_look(theme.accent);
     ImVec2 add_size = styled_button_size(text::kAddGroup, add_look);
+    ImVec2 import_size = styled_button_size(text::kImportButton, add_look);
     float heading_h = line_height(14.0f);
     float summary_h = line_height(kSummaryFontSize);
-    CentredRow header(std::max({heading_h, summary_h, add_size.y}));
+    CentredRow header(std::max({heading_h, summary_h, add_size.y, import_size.y}));
     header.item(heading_h);
     section_heading(text::kGroupsHeading, theme.text_primary);
     ImVec2 summary_pos{ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x,
                        header.start().y + (header.height() - summary_h) * 0.5f};
-    header.item_right(add_size.x, add_size.y);
+    header.item_right(import_size.x + ImGui::GetStyle().ItemSpacing.x + add_size.x, import_size.y);
+    events.import_clicked = styled_button(text::kImportButton, add_look);
+    header.item(add_size.y);
     if (styled_button(text::kAddGroup, add_look)) add_group(workspace);
     header.end();
     gap(kHeadingGap);
@@ -175,6 +193,7 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
             ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme, text_counts);
             total += column.count;
             if (column.remove_clicked && !pending_removal) pending_removal = i;
+            if (column.paste) events.paste = std::move(column.paste);
             for (FileDrop& drop : drops) {
                 if (drop.x >= column.area_min.x && drop.x < column.area_max.x && drop.y >= column.area_min.y &&
                     drop.y < column.area_max.y)
@@ -191,6 +210,7 @@ void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<
     ImGui::SetCursorScreenPos(after_row);
 
     if (pending_removal) remove_group(workspace, *pending_removal);
+    return events;
 }
 
 }  // namespace kalvo::ui

@@ -3,17 +3,35 @@
 // group: badge, name, keyword count, remove button and the keyword area.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
 
 namespace kalvo::ui {
 
+// A block of spreadsheet columns pasted into a group's keyword area in this
+// frame: what was pasted, and the group's text before it (which the group
+// keeps for now) and as the plain paste would leave it.
+struct GroupPaste {
+    std::size_t group = 0;
+    std::string pasted;
+    std::string before;
+    std::string after;
+};
+
+// What the card's user asked for that the card does not carry out itself.
+struct GroupCardEvents {
+    bool import_clicked = false;      // "📥 가져오기"
+    std::optional<GroupPaste> paste;  // a spreadsheet's block of columns, not yet pasted
+};
+
 // `drops`: files dropped onto the window this frame; each one whose point
 // lies on a group's keyword area is marked with that group. `counts` keeps
 // the texts' counts from frame to frame (null: counted afresh).
-void draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {},
-                     GroupTextCounts* counts = nullptr);
+GroupCardEvents draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {},
+                                GroupTextCounts* counts = nullptr);
 
 }  // namespace kalvo::ui
