@@ -22,9 +22,9 @@ struct FileDialogRequest {
     std::string title;
     std::string filter_name;       // "JSON"
     std::string filter_extension;  // "json", without the dot
-    std::vector<std::string> more_extensions;  // further ones the same filter shows ("tsv", "xlsx")
     std::string proposed_name;     // save only; may be empty
     std::string start_folder;      // empty: the dialog's own choice
+    std::vector<std::string> more_extensions;  // further ones the same filter shows ("tsv", "xlsx")
 };
 
 struct DialogOutcome {

@@ -3,6 +3,9 @@
 // file's preview with its sheets; the import button and dropped tables.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,4 +105,45 @@ TEST_F(TableOfferTest, SingleColumnPastesAsBefore) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"old", "", "a\nb\n"}));
     EXPECT_FALSE(app.table_offer.has_value());
 }
+
+namespace {
+
+// A private file for one test, removed afterwards.
+struct TempFile {
+    std::filesystem::path path;
+    TempFile(const std::string& name, const std::string& bytes)
+        : path(std::filesystem::temp_directory_path() / ("kalvo-offer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name)) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    ~TempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+}  // namespace
+
+TEST_F(TableOfferTest, DroppedCsvIsReadOnAWorkerAndOfferedFromItsGroup) {
+    TempFile csv("k.csv", "\xEF\xBB\xBF지역,서비스\r\n강남,\"맛집, 카페\"\r\n역삼,\r\n");
+    import_table_from(app, csv.path, 1);
+    ASSERT_TRUE(collect_table_import(app, std::chrono::seconds(60)));
+    ui.step();
+    ui.require(csv.path.filename().string() + ": 표 형식 (2열 × 3행)을 그룹 2–3에 나눠 넣을까요?");
+    ui.require("취소");
+    ui.click("첫 행은 그룹 이름");
+    ui.click(kSplit);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"old", "강남\n역삼", "맛집, 카페"}));
+    EXPECT_EQ(app.workspace.groups[1].name, "지역");
+}
+
+TEST_F(TableOfferTest, UnreadableTableBecomesAnErrorToast) {
+    TempFile bad("bad.xlsx", "not a workbook");
+    import_table_from(app, bad.path, 0);
+    ASSERT_TRUE(collect_table_import(app, std::chrono::seconds(60)));
+    EXPECT_FALSE(app.table_offer.has_value());
+    ASSERT_TRUE(app.status_message.has_value());
+    EXPECT_TRUE(app.status_is_error);
+    EXPECT_TRUE(app.status_message->starts_with("가져오기 실패: ")) << *app.status_message;
+}
+
 }  // namespace kalvo::test
