@@ -20,7 +20,6 @@ namespace kalvo::ui {
 namespace {
 
 constexpr float kQuestionSize = 13.0f;
-constexpr float kPreviewSize = 11.0f;
 constexpr float kCheckSize = 12.0f;
 constexpr std::size_t kPreviewRows = 5;
 constexpr std::size_t kPreviewColumns = 8;
@@ -65,7 +64,8 @@ void draw_preview(const TableOffer& offer, const ThemePalette& theme) {
     if (columns == 0 || rows == 0) return;
     const ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_SizingStretchSame;
     if (!ImGui::BeginTable("##table_preview", static_cast<int>(columns), flags)) return;
-    push_font(kPreviewSize);
+    // Cells are user text: drawn in the body font, the size user text's
+    // glyphs are made at.
     for (std::size_t r = 0; r < rows; ++r) {
         ImGui::TableNextRow();
         const bool header = r == 0 && offer.options.header_as_names;
@@ -77,7 +77,6 @@ void draw_preview(const TableOffer& offer, const ThemePalette& theme) {
             ImGui::PopStyleColor();
         }
     }
-    pop_font();
     ImGui::EndTable();
 }
 
