@@ -16,6 +16,7 @@
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
 #include "core/export/background_export.hpp"
+#include "ui/main_view/keyword_area_state.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace kalvo {
@@ -54,6 +55,7 @@ struct CombinatorApp {
     Workspace workspace;
     bool custom_separator_mode = false;   // options panel: custom separator field shown
     GroupTextCounts group_counts;         // the editor's counts, kept between frames
+    ui::KeywordAreas keyword_areas;       // the keyword areas' cursors, scroll and own undo
 
     ResultList results;                   // last run, final order
     double elapsed_ms = 0.0;              // duration of the last run; 0 before any

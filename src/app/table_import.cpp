@@ -107,6 +107,10 @@ void accept_table_offer(CombinatorApp& app) {
     app.table_offer.reset();
     Workspace& workspace = app.workspace;
     const std::size_t target = std::min(offer.options.target, workspace.groups.size());
+    // The plain paste comes out again unless the text was edited since.
+    if (offer.source == TableOffer::Source::Paste && target < workspace.groups.size() &&
+        workspace.groups[target].text == offer.text_after)
+        workspace.groups[target].text = std::move(offer.text_before);
     offer.options.target = target;
     const GroupsChange change = plan_table_split(workspace, offer.table, offer.options);
     apply_groups_change(workspace, change);

@@ -14,8 +14,9 @@
 namespace kalvo {
 
 // After a paste into group `group`'s keyword area: when the pasted text is
-// a block of at least two columns, offers to split it. `before` is the
-// group's text (left as it was), `after` the text a plain paste gives.
+// a block of at least two columns, offers to split it. `before` and
+// `after` are the group's text around the paste (made as usual); a split
+// takes the paste out again while the text is still as the paste left it.
 void offer_pasted_table(CombinatorApp& app, std::size_t group, std::string_view pasted, std::string before,
                         std::string after);
 
@@ -32,8 +33,8 @@ void choose_offer_sheet(CombinatorApp& app, std::size_t sheet);
 
 // "나눠 넣기": the split, with its toast; the offer ends.
 void accept_table_offer(CombinatorApp& app);
-// "그대로 붙여넣기": the paste made as it would have been without the
-// offer (at the end of the group's text when it was edited meanwhile).
+// "그대로 붙여넣기": the paste stays as it was made; the offer ends. (A group
+// whose text is back to before the paste gets the pasted text again.)
 void paste_offer_plainly(CombinatorApp& app);
 // "취소": the offer ends, nothing changes.
 void dismiss_table_offer(CombinatorApp& app);

@@ -25,8 +25,8 @@ struct TableOffer {
     std::filesystem::path path;
     std::vector<std::string> sheet_names;
     std::size_t sheet = 0;
-    // Paste: the pasted text, and the target group's text before it (as the
-    // group still holds it) and as the plain paste leaves it.
+    // Paste: the pasted text, and the target group's text before it and as
+    // the paste left it.
     std::string pasted;
     std::string text_before;
     std::string text_after;

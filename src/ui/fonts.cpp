@@ -234,7 +234,22 @@ void FontLibrary::note_group_text(std::size_t index, const std::string& text) {
     std::string& noted = noted_group_texts_[index];
     if (noted == text) return;
     note_text(text);
+    // Room for the editor's edits, which this copy follows (note_group_edit).
+    noted.reserve(text.size() + text.size() / 8);
     noted = text;
+}
+
+void FontLibrary::note_group_edit(std::size_t index, const TextEdit& edit) {
+    note_text(edit.inserted);
+    if (index >= noted_group_texts_.size()) return;
+    std::string& noted = noted_group_texts_[index];
+    if (edit.at + edit.erased <= noted.size()) apply_edit(noted, edit);
+}
+
+void note_group_edit_in_context(std::size_t group, const TextEdit& edit) {
+    // The library is registered as the const pointer everyone else reads;
+    // noting is the one change made through it, from the frame's own thread.
+    if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context())) library->note_group_edit(group, edit);
 }
 
 void FontLibrary::note_into(std::string_view utf8, CharSet& set) {

@@ -22,6 +22,7 @@
 #include "ui/glyphs/atlas_texture.hpp"
 #include "ui/glyphs/shelf_packer.hpp"
 
+#include "core/combinator/text_edit.hpp"
 #include "platform/font_lookup.hpp"
 
 struct FT_LibraryRec_;
@@ -71,6 +72,10 @@ public:
     void note_name(std::string_view utf8);
     // Everything the app's own state can show (workspace texts, status, settings).
     void note_app_text(const CombinatorApp& app);
+    // An edit the keyword editor made to group `index`'s text: only the
+    // inserted text is looked at, and the text as last noted follows the
+    // edit, so the next note_app_text finds nothing new in the group.
+    void note_group_edit(std::size_t index, const TextEdit& edit);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
     // own copy of the pixels is freed) and sends later glyphs there too.
     // The texture must outlive the library's use of it.
@@ -165,6 +170,10 @@ private:
     int build_count_ = 0;
     double last_build_ms_ = 0.0;
 };
+
+// note_group_edit on the library registered with the current ImGui
+// context; nothing without one (headless drawing).
+void note_group_edit_in_context(std::size_t group, const TextEdit& edit);
 
 // Text on its way to a label or button: the button emoji 📋 💾 📂 (above
 // U+FFFF, which 16-bit ImGui cannot draw) become the private-use code

@@ -84,7 +84,9 @@ bool ImeComposition::handle_event(const SDL_Event& event) {
 void ImeComposition::draw_and_place() {
     typed_.clear();
     ImGuiContext& g = *ImGui::GetCurrentContext();
-    bool field_active = g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
+    // The toolkit's fields, and the program's own editors, which remember
+    // their font while active (remember_active_field_font).
+    bool field_active = g.ActiveId != 0 && (g.ActiveId == g.InputTextState.ID || active_field_font(g) != nullptr);
     if (!field_active || g.PlatformImePos.x == FLT_MAX) return;
     ImFont* font = active_field_font(g);
     if (font == nullptr) font = ImGui::GetFont();

@@ -93,9 +93,9 @@ private:
 // (an emoji copied from elsewhere) to new stand-ins instead of U+FFFD.
 class ClipboardBridge {
 public:
-    ClipboardBridge(text::FieldMapping& mapping, const std::string& text, PasteCapture* capture)
+    ClipboardBridge(text::FieldMapping& mapping, const std::string& text)
         : io_(ImGui::GetIO()), get_(io_.GetClipboardTextFn), set_(io_.SetClipboardTextFn),
-          user_(io_.ClipboardUserData), mapping_(mapping), text_(text), capture_(capture) {
+          user_(io_.ClipboardUserData), mapping_(mapping), text_(text) {
         io_.ClipboardUserData = this;
         io_.GetClipboardTextFn = [](void* self) { return static_cast<ClipboardBridge*>(self)->paste(); };
         io_.SetClipboardTextFn = [](void* self, const char* copied) {
@@ -113,11 +113,6 @@ public:
 private:
     const char* paste() {
         const char* raw = get_ != nullptr ? get_(user_) : nullptr;
-        if (raw != nullptr && capture_ != nullptr) {
-            capture_->happened = true;
-            capture_->pasted = raw;
-            capture_->text_before = text_;  // the widget writes its edit back only after it returns
-        }
         if (raw == nullptr || !mapping_.complete) return raw;
         // New stand-ins must avoid the private-use characters of the field's
         // text as well as those of the pasted text.
@@ -135,7 +130,6 @@ private:
     void* user_;
     text::FieldMapping& mapping_;
     const std::string& text_;
-    PasteCapture* capture_;
     std::string pasted_;  // must outlive ImGui's use of the returned text
 };
 
@@ -191,8 +185,7 @@ private:
 
 // Runs `widget` on a field-safe copy of `text` and writes edits back.
 template <typename Widget>
-bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget,
-             PasteCapture* paste = nullptr) {
+bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widget widget) {
     ImGuiID field = ImGui::GetID(id);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     bool was_active = ImGui::GetActiveID() == field;
@@ -218,7 +211,7 @@ bool guarded(const char* id, std::string& text, ImGuiInputTextFlags flags, Widge
     bool changed = false;
     {
         GlyphAliases aliases(ImGui::GetFont(), mapping);
-        ClipboardBridge clipboard(mapping, text, paste);
+        ClipboardBridge clipboard(mapping, text);
         if (typed.stand_ins.empty())
             changed = widget(buffer, flags, nullptr, nullptr);
         else
@@ -293,16 +286,14 @@ bool input_text_frameless(const char* id, std::string& text, const ThemePalette&
 }
 
 bool input_text_multiline(const char* id, std::string& text, const ThemePalette& theme, ImVec2 size,
-                          const char* hint, ImGuiInputTextFlags flags, PasteCapture* paste) {
+                          const char* hint, ImGuiInputTextFlags flags) {
     bool changed = false;
     {
         FieldColours colours(theme, true, false);
-        changed = guarded(
-            id, text, flags,
-            [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
-                return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
-            },
-            paste);
+        changed = guarded(id, text, flags,
+                          [&](std::string& buffer, ImGuiInputTextFlags f, ImGuiInputTextCallback cb, void* data) {
+                              return ImGui::InputTextMultiline(id, &buffer, size, f, cb, data);
+                          });
         remember_active_field_font();
     }
     log_last_item(id);

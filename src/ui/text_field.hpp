@@ -24,20 +24,11 @@ bool input_text(const char* id, std::string& text, const ThemePalette& theme, co
 // that reads as a label until it is edited.
 bool input_text_frameless(const char* id, std::string& text, const ThemePalette& theme, float width);
 
-// A paste into a field, as the clipboard gave it, and the field's text
-// just before it: for callers that offer more than a plain paste.
-struct PasteCapture {
-    bool happened = false;
-    std::string pasted;
-    std::string text_before;
-};
-
 // Multi-line field without an outline of its own: it sits in a frame the
 // caller draws, whose outline follows field_outline() after this call.
-// `hint` (may hold line feeds) is shown while the text is empty. `paste`
-// (may be null) learns of a paste made in this call.
+// `hint` (may hold line feeds) is shown while the text is empty.
 bool input_text_multiline(const char* id, std::string& text, const ThemePalette& theme, ImVec2 size,
-                          const char* hint = nullptr, ImGuiInputTextFlags flags = 0, PasteCapture* paste = nullptr);
+                          const char* hint = nullptr, ImGuiInputTextFlags flags = 0);
 
 // Outline colour for the field drawn last: accent while hovered or being
 // edited, else border.

@@ -37,5 +37,38 @@ TEST(GroupTextCounts, EveryGroupKeepsItsOwnAndRemovedGroupsAreForgotten) {
     EXPECT_EQ(counts.of(2, "").lines, 1u);
 }
 
+// Edits followed line by line give what counting the edited text afresh
+// gives: keywords, lines and every line start.
+TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
+    struct Case {
+        std::string text;
+        TextEdit edit;
+    };
+    const std::vector<Case> cases = {
+        {"", {0, 0, "a"}},
+        {"a\nb", {1, 0, "x"}},            // typed inside a keyword
+        {"a\nb", {1, 1, ""}},             // Backspace joins two lines
+        {"a\n\nb", {2, 0, "c"}},          // an empty line becomes a keyword
+        {"a\nb\nc", {0, 5, "z"}},         // everything replaced
+        {"ab\ncd", {1, 2, "\n\n  x\n"}},  // a paste of several lines across a line feed
+        {"a\nb\n", {4, 0, "c\nd"}},       // at the very end
+        {"가\n나", {3, 1, " "}},          // a line feed replaced by a space
+        {"  \n\t\nx", {0, 2, "y"}},       // blank lines around
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " | " + c.edit.inserted);
+        GroupTextCounts followed;
+        followed.of(0, c.text);
+        std::string text = c.text;
+        apply_edit(text, c.edit);
+        followed.apply(0, c.edit);
+        GroupTextCounts fresh;
+        const GroupTextCounts::Counts expected = fresh.of(0, text);
+        EXPECT_EQ(followed.kept(0).keywords, expected.keywords);
+        EXPECT_EQ(followed.kept(0).lines, expected.lines);
+        EXPECT_EQ(followed.line_starts(0), fresh.line_starts(0));
+    }
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -165,14 +165,15 @@ TEST_F(GroupCardTest, ColumnsShareTheCardWidthEvenly) {
     }
 }
 
-TEST_F(GroupCardTest, KeywordAreaGrowsWithItsLines) {
-    app.workspace = workspace_of({"", lines(20)}, {{0, 1}});
+TEST_F(GroupCardTest, KeywordAreaGrowsWithItsLinesUpToItsCeiling) {
+    app.workspace = workspace_of({"", lines(12), lines(20)}, {{0, 1}});
     ui.step(2);
-    float short_h = ui.require("##keywords0").max.y - ui.require("##keywords0").min.y;
-    float long_h = ui.require("##keywords1").max.y - ui.require("##keywords1").min.y;
+    auto height = [&](const char* id) { return ui.require(id).max.y - ui.require(id).min.y; };
     float line = ImGui::GetTextLineHeight();
-    EXPECT_GE(short_h, 8 * line);
-    EXPECT_GE(long_h, 21 * line);
+    EXPECT_GE(height("##keywords0"), 8 * line);
+    EXPECT_GE(height("##keywords1"), 13 * line);
+    EXPECT_GE(height("##keywords2"), 16 * line);
+    EXPECT_LT(height("##keywords2"), 17 * line) << "20 lines scroll inside 16 rows";
 }
 
 TEST_F(GroupCardTest, ManyGroupsShrinkWithoutFailing) {

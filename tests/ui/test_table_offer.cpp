@@ -65,7 +65,7 @@ std::string three_columns(std::size_t rows) {
 
 TEST_F(TableOfferTest, BlockOfColumnsWaitsInTheBarUnderTheGroupCard) {
     paste_into("##keywords0", three_columns(2000));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"old", "", ""}));  // nothing pasted yet
+    EXPECT_EQ(app.workspace.groups[0].text, "old" + three_columns(2000));  // pasted as always, for now
     const auto& question = ui.require("표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?");
     EXPECT_GT(question.min.y, ui.require("##groups_card").max.y);
     EXPECT_LT(question.max.y, ui.require("##patterns_card").min.y);
@@ -93,7 +93,7 @@ TEST_F(TableOfferTest, SplitFromTheSecondGroupAddsAGroupAndCanReplace) {
     EXPECT_EQ(app.workspace.patterns, (std::vector<Pattern>{{0, 1, 2, 3}}));
 }
 
-TEST_F(TableOfferTest, PastePlainlyGivesWhatThePasteAlwaysGave) {
+TEST_F(TableOfferTest, PastePlainlyKeepsWhatThePasteAlwaysGave) {
     paste_into("##keywords0", "x\ty\n");
     ui.click(kPlain);
     EXPECT_EQ(texts(), (std::vector<std::string>{"oldx\ty\n", "", ""}));

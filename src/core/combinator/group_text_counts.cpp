@@ -1,22 +1,75 @@
-// Counting a group text only when it changed.
+// Counting a group text only when it changed, and following the editor's
+// edits line by line.
 #include "core/combinator/group_text_counts.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/combinator/engine.hpp"
 
 namespace kalvo {
+
+namespace {
+
+void index_lines(std::string_view text, std::size_t offset, std::vector<std::size_t>& starts) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;) {
+        ++p;
+        starts.push_back(offset + static_cast<std::size_t>(p - begin));
+    }
+}
+
+// The whole lines of `text` around [from, to): from the start of the line
+// holding `from` to the end of the line holding `to`.
+std::string_view lines_around(std::string_view text, std::size_t from, std::size_t to) {
+    std::size_t first = from == 0 ? std::string_view::npos : text.rfind('\n', from - 1);
+    first = first == std::string_view::npos ? 0 : first + 1;
+    std::size_t last = text.find('\n', to);
+    if (last == std::string_view::npos) last = text.size();
+    return text.substr(first, last - first);
+}
+
+}  // namespace
 
 const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
     // A new entry holds the empty text with its counts.
     if (entry.text != text) {
+        // Room for the editor's edits: growing a copy of millions of bytes
+        // on the first keystroke would cost that keystroke a frame or two.
+        entry.text.reserve(text.size() + text.size() / 8);
         entry.text.assign(text);
         entry.counts.keywords = count_keywords(text);
-        entry.counts.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        entry.starts.assign(1, 0);
+        index_lines(text, 0, entry.starts);
+        entry.counts.lines = entry.starts.size();
+        entry.generation = ++recounts_;
     }
     return entry.counts;
+}
+
+void GroupTextCounts::apply(std::size_t index, const TextEdit& edit) {
+    if (index >= entries_.size()) entries_.resize(index + 1);
+    Entry& entry = entries_[index];
+    const std::uint64_t before = count_keywords(lines_around(entry.text, edit.at, edit.at + edit.erased));
+    apply_edit(entry.text, edit);
+    const std::uint64_t after = count_keywords(lines_around(entry.text, edit.at, edit.at + edit.inserted.size()));
+    entry.counts.keywords = entry.counts.keywords - before + after;
+
+    // Line starts: those inside the replaced range go, the inserted text's
+    // come in, and every later one moves by the change in length.
+    std::vector<std::size_t>& starts = entry.starts;
+    auto first = std::upper_bound(starts.begin(), starts.end(), edit.at);
+    auto last = std::upper_bound(first, starts.end(), edit.at + edit.erased);
+    std::vector<std::size_t> fresh;
+    index_lines(edit.inserted, edit.at, fresh);
+    const auto shift = static_cast<std::ptrdiff_t>(edit.inserted.size()) - static_cast<std::ptrdiff_t>(edit.erased);
+    for (auto it = last; it != starts.end(); ++it) *it = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*it) + shift);
+    const auto at = starts.erase(first, last);
+    starts.insert(at, fresh.begin(), fresh.end());
+    entry.counts.lines = starts.size();
 }
 
 std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<GroupData>& groups) {

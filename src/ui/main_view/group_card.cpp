@@ -13,13 +13,13 @@
 #include <vector>
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "core/import/table.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
+#include "ui/main_view/keyword_area.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/text_field.hpp"
 #include "ui/ui_text.hpp"
@@ -40,7 +40,6 @@ constexpr float kHeaderToArea = 4.0f;
 constexpr float kAreaMargin = 6.0f;        // text-area frame: inner margin
 constexpr float kAreaBorder = 1.0f;
 constexpr float kAreaRadius = 8.0f;
-constexpr int kMinKeywordRows = 8;
 
 
 std::string count_text(std::size_t count) { return fill_template(text::kGroupCount, {std::to_string(count)}); }
@@ -68,7 +67,7 @@ struct ColumnResult {
 };
 
 ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
-                         const ThemePalette& theme, GroupTextCounts& counts) {
+                         const ThemePalette& theme, GroupTextCounts& counts, KeywordAreaState& area) {
     ColumnResult result;
     const GroupTextCounts::Counts before = counts.of(index, group.text);
     const std::size_t lines = before.lines;
@@ -111,11 +110,12 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     header.end();
     gap(kHeaderToArea);
 
-    // Keyword area in its text-area frame, growing with the text.
+    // Keyword area in its text-area frame, growing with the text up to its
+    // ceiling; longer lists scroll inside it, so the cards below stay near.
     float inset = kAreaBorder + kAreaMargin;
     float field_w = std::max(1.0f, width - 2.0f * inset);
-    float rows = static_cast<float>(std::max<std::size_t>(kMinKeywordRows, lines));
-    float field_h = rows * ImGui::GetTextLineHeight() + 2.0f * ImGui::GetStyle().FramePadding.y;
+    float rows = static_cast<float>(std::clamp<std::size_t>(lines, kMinKeywordRows, kMaxKeywordRows));
+    float field_h = rows * keyword_area_row_height() + 2.0f * ImGui::GetStyle().FramePadding.y;
     ImVec2 area_min{origin.x, ImGui::GetCursorScreenPos().y};
     ImGui::SetCursorScreenPos(area_min);
     ImVec2 area_max{area_min.x + width, area_min.y + field_h + 2.0f * inset};
@@ -128,19 +128,18 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
-    PasteCapture paste;
-    if (input_text_multiline(area_id.c_str(), group.text, theme, {field_w, field_h}, hint.c_str(), 0, &paste))
-        result.count = counts.of(index, group.text).keywords;
-    if (paste.happened && is_multi_column_paste(paste.pasted)) {
-        // A spreadsheet's block of columns waits for the user's choice in
-        // the bar under the card: the field lets go of the paste and shows
-        // the text as it was, so the card keeps its size and the bar stays
-        // in view. Pasting it as it is restores the field's result.
-        result.paste = GroupPaste{index, std::move(paste.pasted), paste.text_before, std::move(group.text)};
-        group.text = std::move(paste.text_before);
-        ImGui::ClearActiveID();
-        result.count = counts.of(index, group.text).keywords;
-    }
+    // The text before a paste is kept (only in a frame that pastes) so that
+    // a spreadsheet's block of columns can be split instead.
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pasting = (io.KeyCtrl && !io.KeyShift && ImGui::IsKeyPressed(ImGuiKey_V, false)) ||
+                         (io.KeyShift && !io.KeyCtrl && ImGui::IsKeyPressed(ImGuiKey_Insert, false));
+    std::string before_paste;
+    if (pasting) before_paste = group.text;
+    const std::vector<TextEdit> edits =
+        draw_keyword_area(area_id.c_str(), {index, group.text, counts, area}, theme, {field_w, field_h}, hint.c_str());
+    if (!edits.empty()) result.count = counts.kept(index).keywords;
+    if (pasting && edits.size() == 1 && is_multi_column_paste(edits.front().inserted))
+        result.paste = GroupPaste{index, edits.front().inserted, std::move(before_paste), group.text};
     // The frame's outline is the field's: accent while hovered or typed in.
     paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
@@ -155,10 +154,12 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
 }  // namespace
 
 GroupCardEvents draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops,
-                                GroupTextCounts* counts) {
+                                GroupTextCounts* counts, KeywordAreas* areas) {
     GroupCardEvents events;
     GroupTextCounts fresh;
     GroupTextCounts& text_counts = counts != nullptr ? *counts : fresh;
+    KeywordAreas fresh_areas;
+    KeywordAreas& area_states = areas != nullptr ? *areas : fresh_areas;
     // Header row. A click on "+ 그룹 추가" adds the group before the columns
     // are laid out, so the new column is drawn in the same frame.
     ButtonLook add_look = outline_button_look(theme.accent);
@@ -190,7 +191,8 @@ GroupCardEvents draw_group_card(Workspace& workspace, const ThemePalette& theme,
         ImGui::BeginGroup();
         for (std::size_t i = 0; i < n; ++i) {
             ImVec2 origin{row_origin.x + static_cast<float>(i) * (width + kColumnSpacing), row_origin.y};
-            ColumnResult column = draw_column(workspace.groups[i], i, n, origin, width, theme, text_counts);
+            ColumnResult column =
+                draw_column(workspace.groups[i], i, n, origin, width, theme, text_counts, area_states.of(i));
             total += column.count;
             if (column.remove_clicked && !pending_removal) pending_removal = i;
             if (column.paste) events.paste = std::move(column.paste);

@@ -9,12 +9,12 @@
 
 #include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
+#include "ui/main_view/keyword_area_state.hpp"
 
 namespace kalvo::ui {
 
 // A block of spreadsheet columns pasted into a group's keyword area in this
-// frame: what was pasted, and the group's text before it (which the group
-// keeps for now) and as the plain paste would leave it.
+// frame: what was pasted, and the group's text before and after the paste.
 struct GroupPaste {
     std::size_t group = 0;
     std::string pasted;
@@ -25,13 +25,19 @@ struct GroupPaste {
 // What the card's user asked for that the card does not carry out itself.
 struct GroupCardEvents {
     bool import_clicked = false;      // "📥 가져오기"
-    std::optional<GroupPaste> paste;  // a spreadsheet's block of columns, not yet pasted
+    std::optional<GroupPaste> paste;  // a spreadsheet's block of columns
 };
 
 // `drops`: files dropped onto the window this frame; each one whose point
 // lies on a group's keyword area is marked with that group. `counts` keeps
-// the texts' counts from frame to frame (null: counted afresh).
+// the texts' counts from frame to frame and `areas` the keyword areas'
+// cursors and scroll positions (null: kept for this frame only).
 GroupCardEvents draw_group_card(Workspace& workspace, const ThemePalette& theme, std::span<FileDrop> drops = {},
-                                GroupTextCounts* counts = nullptr);
+                                GroupTextCounts* counts = nullptr, KeywordAreas* areas = nullptr);
+
+// Text rows a keyword area shows at least and at most: it grows with its
+// lines between the two, then scrolls inside.
+inline constexpr int kMinKeywordRows = 8;
+inline constexpr int kMaxKeywordRows = 16;
 
 }  // namespace kalvo::ui

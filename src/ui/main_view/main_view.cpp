@@ -28,7 +28,8 @@ constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top
 
 void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##groups_card", theme);
-    GroupCardEvents group_events = draw_group_card(app.workspace, theme, app.file_drops, &app.group_counts);
+    GroupCardEvents group_events =
+        draw_group_card(app.workspace, theme, app.file_drops, &app.group_counts, &app.keyword_areas);
     end_card();
     gap(kCardGap);
     if (group_events.paste) {
