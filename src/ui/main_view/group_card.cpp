@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/workspace_edit.hpp"
@@ -131,8 +132,8 @@ ColumnResult draw_column(GroupData& group, std::size_t index, std::size_t group_
     // The text before a paste is kept (only in a frame that pastes) so that
     // a spreadsheet's block of columns can be split instead.
     const ImGuiIO& io = ImGui::GetIO();
-    const bool pasting = (io.KeyCtrl && !io.KeyShift && ImGui::IsKeyPressed(ImGuiKey_V, false)) ||
-                         (io.KeyShift && !io.KeyCtrl && ImGui::IsKeyPressed(ImGuiKey_Insert, false));
+    const bool pasting = (io.KeyCtrl && !io.KeyShift && ImGui::IsKeyPressedMap(ImGuiKey_V, true)) ||
+                         (io.KeyShift && !io.KeyCtrl && ImGui::IsKeyPressedMap(ImGuiKey_Insert, true));
     std::string before_paste;
     if (pasting) before_paste = group.text;
     const std::vector<TextEdit> edits =
