@@ -124,12 +124,7 @@ void paste_offer_plainly(CombinatorApp& app) {
     if (offer.source != TableOffer::Source::Paste) return;
     if (offer.options.target >= app.workspace.groups.size()) return;  // the group is gone
     std::string& text = app.workspace.groups[offer.options.target].text;
-    if (text == offer.text_before) {
-        text = std::move(offer.text_after);
-    } else {
-        if (!text.empty() && text.back() != '\n') text += '\n';
-        text += offer.pasted;
-    }
+    if (text == offer.text_before) text = std::move(offer.text_after);
 }
 
 void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }
