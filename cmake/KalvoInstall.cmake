@@ -92,13 +92,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALVO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The spreadsheet libraries both programs link (shlibdeps finds them too;
+# named here so the package states them even where it cannot).
+set(KALVO_SPREADSHEET_RUNTIME "libxlsxwriter4, libminizip1, libexpat1")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "keyword combination tool for marketers (Korean interface)
 Kalvo builds keyword lists for search advertising, search-engine
 optimisation, product names and prompt variants: keywords typed into
 numbered groups are combined by patterns into every combination, with a
 separator, prefix and suffix, duplicate removal, filters, a length range
-and sorting. The list is copied to the clipboard or saved as a TXT or CSV
-file. The package holds the window program (kalvo) and a command-line tool
+and sorting. Columns pasted or imported from spreadsheets (CSV, TSV,
+XLSX) fill several groups at once. The list is copied to the clipboard or
+saved as a TXT, CSV or XLSX file. The package holds the window program (kalvo) and a command-line tool
 that runs saved workspace files (kalvo-combine).")
 if(KALVO_BUILD_GUI)
   # The fonts the window looks up through fontconfig (Korean text, symbols
@@ -106,7 +110,7 @@ if(KALVO_BUILD_GUI)
   # OpenGL drivers, and the programs it starts for file dialogs, large
   # clipboard transfers and the web link.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-nanum | fonts-noto-cjk | fonts-unfonts-core, fonts-dejavu-core, fonts-symbola, libgl1")
+    "fonts-nanum | fonts-noto-cjk | fonts-unfonts-core, fonts-dejavu-core, fonts-symbola, libgl1, ${KALVO_SPREADSHEET_RUNTIME}")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, zenity | kdialog, xclip, xdg-utils")
 endif()
 include(CPack)

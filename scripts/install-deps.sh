@@ -14,6 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libxxhash-dev libfontconfig-dev libfreetype-dev libsystemd-dev
   libimgui-dev libstb-dev libsdl2-dev libgl-dev
   libgtest-dev libbenchmark-dev
+  libxlsxwriter-dev libminizip-dev libexpat1-dev zlib1g-dev
   fonts-nanum fonts-dejavu-core fonts-symbola
   xvfb xdotool x11-utils xclip imagemagick libgl1-mesa-dri libx11-dev
   zenity dbus-daemon g++-mingw-w64-x86-64-posix wine wine64 msitools wixl

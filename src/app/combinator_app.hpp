@@ -16,6 +16,7 @@
 #include "app/key_downs.hpp"
 #include "app/persistence/export_profiles.hpp"
 #include "app/persistence/settings.hpp"
+#include "app/table_offer.hpp"
 #include "core/combinator/background_run.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/combinator/result_list.hpp"
@@ -113,6 +114,13 @@ struct CombinatorApp {
     FindState find;
     ExportProfiles export_profiles;       // "내보내기 형식" and each platform's choices
     AdExportWindow ad_export;
+
+    bool export_xlsx = false;             // result files as XLSX workbooks (result_format.json)
+    bool xlsx_overflow_asked = false;     // the "more than one sheet" question is shown
+
+    // A spreadsheet table waiting for "나눠 넣기", and a file being read.
+    std::optional<TableOffer> table_offer;
+    std::optional<TableImportJob> table_import;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame

@@ -12,6 +12,7 @@
 #include "core/editing/edit_labels.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/engine.hpp"
+#include "core/export/xlsx_export.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/clipboard.hpp"
@@ -160,10 +161,50 @@ void save_results(CombinatorApp& app, const ExportTiming& timing) {
         start_ad_check(app, timing);  // the file is asked for in the validation panel
         return;
     }
+    if (app.export_xlsx) {
+        if (!results_fit_one_sheet(app.results.size())) {
+            app.xlsx_overflow_asked = true;
+            return;
+        }
+        save_results_as(app, ResultFileKind::Xlsx, false, timing);
+        return;
+    }
+    save_results_as(app, app.settings.default_export_format == ExportFormat::CSV ? ResultFileKind::Csv
+                                                                                 : ResultFileKind::Txt,
+                    false, timing);
+}
+
+FileDialogRequest xlsx_dialog_request(const std::optional<std::string>& last_save_dir) {
+    FileDialogRequest request;
+    request.kind = DialogKind::Save;
+    request.title = text::kResultsDialogTitle;
+    request.filter_name = text::kXlsxFilter;
+    request.filter_extension = "xlsx";
+    request.proposed_name = fill_template(text::kResultsProposedName, {"xlsx"});
+    if (last_save_dir && !last_save_dir->empty()) request.start_folder = *last_save_dir;
+    return request;
+}
+
+void save_results_as(CombinatorApp& app, ResultFileKind kind, bool split_sheets, const ExportTiming& timing) {
+    app.xlsx_overflow_asked = false;
+    if (app.results.empty() || export_busy(app)) return;
+    const ExportFormat format = kind == ResultFileKind::Csv ? ExportFormat::CSV : ExportFormat::TXT;
     const DialogOutcome outcome =
-        ask(app.desktop.dialogs, results_dialog_request(app.settings.default_export_format, app.settings.last_save_dir));
+        ask(app.desktop.dialogs, kind == ResultFileKind::Xlsx ? xlsx_dialog_request(app.settings.last_save_dir)
+                                                              : results_dialog_request(format, app.settings.last_save_dir));
     switch (outcome.kind) {
-    case DialogOutcome::Kind::Chosen: save_results_to(app, outcome.path, timing); break;
+    case DialogOutcome::Kind::Chosen:
+        if (kind == ResultFileKind::Xlsx) {
+            save_results_xlsx_to(app, outcome.path, split_sheets, timing);
+        } else {
+            // A one-off CSV (the answer to a workbook too big for one
+            // sheet) leaves the chosen format as it is.
+            const ExportFormat chosen = app.settings.default_export_format;
+            app.settings.default_export_format = format;
+            save_results_to(app, outcome.path, timing);
+            app.settings.default_export_format = chosen;
+        }
+        break;
     case DialogOutcome::Kind::Cancelled: break;
     case DialogOutcome::Kind::Unavailable: post_status(app, missing_dialog_message(outcome), true); break;
     case DialogOutcome::Kind::Failed:
@@ -189,6 +230,28 @@ void save_results_to(CombinatorApp& app, const std::filesystem::path& path, cons
                  [path, &results, format, ending](std::atomic<std::uint64_t>& done) {
                      try {
                          return write_result_file(path, results, format, ending, &done);
+                     } catch (const std::bad_alloc&) {
+                         return ExportOutcome{ExportOutcome::Kind::Failed,
+                                              fill_template(text::kSaveFailed, {text::kOutOfMemory})};
+                     }
+                 });
+}
+
+void save_results_xlsx_to(CombinatorApp& app, const std::filesystem::path& path, bool split_sheets,
+                          const ExportTiming& timing) {
+    if (app.results.empty() || results_in_use(app)) return;
+    // Progress counts rows here; a workbook is compressed as it is written,
+    // so its bytes are not known ahead.
+    const std::uint64_t rows = app.results.size();
+    if (result_file_size(app.results, ExportFormat::TXT, LineEnding::LF) <= timing.in_frame_bytes / 8) {
+        handle_export_outcome(app, write_results_xlsx(path, app.results, split_sheets));
+        return;
+    }
+    const ResultList& results = app.results;  // unchanged until the outcome is collected
+    start_export(app, ExportTask::SaveFile, rows, timing.wait,
+                 [path, &results, split_sheets](std::atomic<std::uint64_t>& done) {
+                     try {
+                         return write_results_xlsx(path, results, split_sheets, &done);
                      } catch (const std::bad_alloc&) {
                          return ExportOutcome{ExportOutcome::Kind::Failed,
                                               fill_template(text::kSaveFailed, {text::kOutOfMemory})};

@@ -54,13 +54,26 @@ void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome);
 // handle_export_outcome; nothing at all with no results, nor while another
 // copy or file write works. With an ad platform chosen in "내보내기 형식"
 // it starts that export's check instead (ad_export_flow.hpp).
+// With XLSX chosen (export_xlsx) and more results
+// than one sheet holds, no dialog yet: the results card asks first
+// (xlsx_overflow_asked), then save_results_as follows the answer.
 void save_results(CombinatorApp& app, const ExportTiming& timing = {});
+// TXT or CSV as the settings say.
 void save_results_to(CombinatorApp& app, const std::filesystem::path& path, const ExportTiming& timing = {});
 
 // Starts `work` on the export worker for `task` and gives it up to `wait`
 // to end within this frame.
 void start_export(CombinatorApp& app, ExportTask task, std::uint64_t total_bytes, std::chrono::milliseconds wait,
                   BackgroundExport::Work work);
+// The save dialog for an XLSX workbook.
+FileDialogRequest xlsx_dialog_request(const std::optional<std::string>& last_save_dir);
+enum class ResultFileKind : std::uint8_t { Txt, Csv, Xlsx };
+// The dialog and file for `kind`, whatever the settings say; an XLSX file
+// of more results than a sheet holds continues on further sheets when
+// `split_sheets` is set, and is refused otherwise.
+void save_results_as(CombinatorApp& app, ResultFileKind kind, bool split_sheets, const ExportTiming& timing = {});
+void save_results_xlsx_to(CombinatorApp& app, const std::filesystem::path& path, bool split_sheets,
+                          const ExportTiming& timing = {});
 
 // Between frames: the outcome of a copy or file write that has ended on
 // its worker (waiting up to `wait`), with its toast and, for a saved file,

@@ -11,6 +11,7 @@
 
 #include "app/edit_commands.hpp"
 #include "app/file_actions.hpp"
+#include "app/table_import.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/utf8_path.hpp"
@@ -21,10 +22,18 @@ namespace kalvo {
 
 namespace {
 
-bool is_workspace_file(const std::filesystem::path& path) {
+std::string lower_extension(const std::filesystem::path& path) {
     std::string ext = path_to_utf8(path.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".json";
+    return ext;
+}
+
+bool is_workspace_file(const std::filesystem::path& path) { return lower_extension(path) == ".json"; }
+
+// Spreadsheet tables, offered for splitting into groups wherever they land.
+bool is_table_file(const std::filesystem::path& path) {
+    const std::string ext = lower_extension(path);
+    return ext == ".csv" || ext == ".tsv" || ext == ".xlsx";
 }
 
 // Text a keyword area can take: UTF-8 without NUL bytes.
@@ -88,6 +97,8 @@ void apply_file_drops(CombinatorApp& app) {
         const std::filesystem::path path = path_from_utf8(drop.path);
         if (is_workspace_file(path))
             load_workspace_file_from(app, path);
+        else if (is_table_file(path))
+            import_table_from(app, path, drop.target_group.value_or(0));
         else if (drop.target_group)
             append_file_to_group(app, drop);
         else

@@ -1,8 +1,10 @@
 // Files dropped onto the window. A drop is queued with the point it landed
 // on; the next frame's group card marks the keyword area under it, and
 // after drawing each drop is carried out: a .json file loads as a workspace
-// wherever it lands, a text file on a keyword area appends its lines to
-// that group, anything else is reported naming the file.
+// wherever it lands, a .csv, .tsv or .xlsx table is read and offered for
+// splitting into groups (from the group it landed on, else the first), a
+// text file on a keyword area appends its lines to that group, anything
+// else is reported naming the file.
 #pragma once
 
 #include <SDL_events.h>

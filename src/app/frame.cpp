@@ -14,6 +14,7 @@
 #include "app/edit_commands.hpp"
 #include "app/file_actions.hpp"
 #include "app/perform_action.hpp"
+#include "app/table_import.hpp"
 #include "app/file_drop.hpp"
 #include "app/shortcuts.hpp"
 #include "app/toast.hpp"
@@ -101,6 +102,7 @@ bool update_frame_unguarded(CombinatorApp& app) {
     count_down_status(app, std::max(0.0, static_cast<double>(io.DeltaTime) - app.unseen_seconds));
     reapply_theme_if_dirty(app);
     collect_export(app);
+    collect_table_import(app);
     run_shortcuts(app);
     draw_central_area(app);
     carry_out_action_requests(app);
@@ -123,7 +125,8 @@ bool update_frame_unguarded(CombinatorApp& app) {
     constexpr double kNoticeableWait = 0.1;
     const double own_time = app.now_seconds() - started;
     app.unseen_seconds = own_time >= kNoticeableWait ? own_time : 0.0;
-    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.find.focus_field;
+    return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.find.focus_field ||
+           app.table_import.has_value();
 }
 
 }  // namespace

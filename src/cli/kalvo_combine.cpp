@@ -18,6 +18,7 @@
 #include "app/version.hpp"
 #include "cli/ad_export_cli.hpp"
 #include "cli/terminal_progress.hpp"
+#include "cli/xlsx_output.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/result_text.hpp"
 #include "platform/atomic_file.hpp"
@@ -32,7 +33,8 @@ namespace {
 // ad_export_cli.cpp.
 constexpr std::string_view kUsageSynopsis =
     "usage: kalvo-combine WORKSPACE.json [--include TEXT] [--exclude TEXT] [--min-chars N] [--max-chars N]\n"
-    "                     [--format txt|csv] [--line-ending lf|crlf] [--output FILE] [--expected]\n";
+    "                     [--format txt|csv|xlsx] [--line-ending lf|crlf] [--output FILE] [--split-sheets]\n"
+    "                     [--expected]\n";
 constexpr std::string_view kUsage =
     "       kalvo-combine --help | --version\n"
     "\n"
@@ -43,9 +45,10 @@ constexpr std::string_view kUsage =
     "  --exclude TEXT         drop entries containing any of TEXT's words\n"
     "  --min-chars N          drop entries shorter than N characters (0: no limit)\n"
     "  --max-chars N          drop entries longer than N characters (0: no limit)\n"
-    "  --format txt|csv       result file format (default txt)\n"
+    "  --format txt|csv|xlsx  result file format (default txt); xlsx needs --output\n"
     "  --line-ending lf|crlf  line ending between entries (default lf)\n"
     "  --output FILE          replace FILE atomically instead of writing to standard output\n"
+    "  --split-sheets         xlsx: continue on further sheets past 1,048,575 results\n"
     "  --expected             print only the number of combinations the patterns generate\n"
     "  -h, --help             print this help and exit\n"
     "  --version              print the version and exit\n"
@@ -63,6 +66,8 @@ struct Options {
     std::size_t min_chars = 0;
     std::size_t max_chars = 0;
     kalvo::ExportFormat format = kalvo::ExportFormat::TXT;
+    bool xlsx = false;          // --format xlsx: a workbook instead of `format`
+    bool split_sheets = false;
     kalvo::LineEnding line_ending = kalvo::LineEnding::LF;
     std::optional<std::string> output;
     bool expected = false;
@@ -102,6 +107,8 @@ std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error)
             options.version = true;
         } else if (arg == "--expected") {
             options.expected = true;
+        } else if (arg == "--split-sheets") {
+            options.split_sheets = true;
         } else if (arg == "--include" || arg == "--exclude" || arg == "--output") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -122,8 +129,9 @@ std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error)
             if (!v) return std::nullopt;
             if (*v == "txt") options.format = kalvo::ExportFormat::TXT;
             else if (*v == "csv") options.format = kalvo::ExportFormat::CSV;
+            else if (*v == "xlsx") options.xlsx = true;
             else {
-                error.message = "option --format takes txt or csv, not '" + std::string(*v) + "'";
+                error.message = "option --format takes txt, csv or xlsx, not '" + std::string(*v) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--line-ending") {
@@ -152,6 +160,10 @@ std::optional<Options> parse_arguments(int argc, char** argv, UsageError& error)
     }
     if (!have_workspace && !options.help && !options.version) {
         error.message = "no workspace file given";
+        return std::nullopt;
+    }
+    if (options.xlsx && !options.output && !options.expected && !options.help && !options.version) {
+        error.message = "--format xlsx needs --output FILE";
         return std::nullopt;
     }
     return options;
@@ -268,7 +280,10 @@ int run_tool(int argc, char** argv) {
         const kalvo::Workspace workspace{state->groups, state->patterns, combine};
         return kalvo::cli::run_ad_export(std::move(options->ad), results, workspace, options->output);
     }
-    if (options->output) {
+    if (options->xlsx) {
+        if (int status = kalvo::cli::write_xlsx_output(results, *options->output, options->split_sheets); status != 0)
+            return status;
+    } else if (options->output) {
         kalvo::AtomicFileWriter file(kalvo::path_from_utf8(*options->output));
         if (file.ok())
             kalvo::stream_result_file(results, options->format, options->line_ending, [&](std::string_view block) {

@@ -86,6 +86,15 @@ DialogOutcome DialogChain::show(const FileDialogRequest& request) {
     return {DialogOutcome::Kind::Unavailable, {}, install_hint_};
 }
 
+std::string filter_patterns(const FileDialogRequest& request, std::string_view separator) {
+    std::string patterns = "*." + request.filter_extension;
+    for (const std::string& extension : request.more_extensions) {
+        patterns += separator;
+        patterns += "*." + extension;
+    }
+    return patterns;
+}
+
 std::vector<std::string> zenity_arguments(const FileDialogRequest& request) {
     std::vector<std::string> args{"zenity", "--file-selection", "--title=" + request.title};
     if (request.kind == DialogKind::Save) {
@@ -95,7 +104,7 @@ std::vector<std::string> zenity_arguments(const FileDialogRequest& request) {
     const std::string start = start_path(request);
     if (!start.empty()) args.push_back("--filename=" + start);
     if (!request.filter_extension.empty())
-        args.push_back("--file-filter=" + request.filter_name + " | *." + request.filter_extension);
+        args.push_back("--file-filter=" + request.filter_name + " | " + filter_patterns(request, " "));
     return args;
 }
 
@@ -107,7 +116,7 @@ std::vector<std::string> kdialog_arguments(const FileDialogRequest& request) {
     std::string start = start_path(request);
     args.push_back(start.empty() ? "." : start);
     if (!request.filter_extension.empty())
-        args.push_back("*." + request.filter_extension + "|" + request.filter_name);
+        args.push_back(filter_patterns(request, " ") + "|" + request.filter_name);
     return args;
 }
 

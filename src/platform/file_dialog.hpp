@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/process_runner.hpp"
@@ -23,6 +24,7 @@ struct FileDialogRequest {
     std::string filter_extension;  // "json", without the dot
     std::string proposed_name;     // save only; may be empty
     std::string start_folder;      // empty: the dialog's own choice
+    std::vector<std::string> more_extensions;  // further ones the same filter shows ("tsv", "xlsx")
 };
 
 struct DialogOutcome {
@@ -56,6 +58,9 @@ private:
     std::vector<FileDialogs*> backends_;
     std::string install_hint_;
 };
+
+// The filter's patterns, "*.csv" and so on, joined by `separator`.
+std::string filter_patterns(const FileDialogRequest& request, std::string_view separator);
 
 // The start folder when it names an existing folder, else empty.
 std::string existing_folder(const std::string& folder);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_dialog.hpp"
 
@@ -103,10 +104,14 @@ std::string request_path(sd_bus* bus, const std::string& token) {
 std::string next_token() { return "kalvo" + std::to_string(static_cast<unsigned long long>(now_usec())); }
 
 int append_filter(sd_bus_message* m, const FileDialogRequest& request) {
-    const std::string glob = "*." + request.filter_extension;
+    std::vector<std::string> globs{"*." + request.filter_extension};
+    for (const std::string& extension : request.more_extensions) globs.push_back("*." + extension);
     int r = sd_bus_message_open_container(m, 'r', "sa(us)");
     if (r >= 0) r = sd_bus_message_append(m, "s", request.filter_name.c_str());
-    if (r >= 0) r = sd_bus_message_append(m, "a(us)", 1, 0u, glob.c_str());
+    if (r >= 0) r = sd_bus_message_open_container(m, 'a', "(us)");
+    for (const std::string& glob : globs)
+        if (r >= 0) r = sd_bus_message_append(m, "(us)", 0u, glob.c_str());
+    if (r >= 0) r = sd_bus_message_close_container(m);
     if (r >= 0) r = sd_bus_message_close_container(m);
     return r;
 }

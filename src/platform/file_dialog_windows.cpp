@@ -44,7 +44,7 @@ DialogOutcome WindowsFileDialog::show(const FileDialogRequest& request) {
     if (FAILED(hr)) return {DialogOutcome::Kind::Failed, {}, system_message(hr)};
     const std::wstring title = wide_from_utf8(request.title);
     const std::wstring filter_name = wide_from_utf8(request.filter_name);
-    const std::wstring filter_spec = L"*." + wide_from_utf8(request.filter_extension);
+    const std::wstring filter_spec = wide_from_utf8(filter_patterns(request, ";"));
     const COMDLG_FILTERSPEC filter{filter_name.c_str(), filter_spec.c_str()};
     dialog.p->SetTitle(title.c_str());
     dialog.p->SetFileTypes(1, &filter);

@@ -6,6 +6,8 @@
 // builder does it and appended to the fonts.
 #include "ui/fonts.hpp"
 
+#include "platform/utf8_path.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -284,6 +286,18 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
     if (app.status_message) note_text(*app.status_message);
     note_text(app.find.query);
     if (app.settings.last_save_dir) note_text(*app.settings.last_save_dir);
+    // The spreadsheet offer shows a file's name, its sheets and its first
+    // rows (as many as the bar's preview holds).
+    if (app.table_offer) {
+        const TableOffer& offer = *app.table_offer;
+        note_text(offer.file_name);
+        note_text("…");  // ends a preview cell too long to show whole
+        for (const std::string& sheet : offer.sheet_names) note_text(sheet);
+        for (std::size_t r = 0; r < std::min<std::size_t>(offer.table.row_count, 5); ++r)
+            for (std::size_t c = 0; c < std::min<std::size_t>(offer.table.column_count(), 8); ++c)
+                note_text(offer.table.cell(r, c));
+    }
+    if (app.table_import) note_text(path_to_utf8(app.table_import->path.filename()));
     note_ad_export_text(app);
 }
 

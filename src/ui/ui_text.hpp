@@ -34,6 +34,34 @@ inline constexpr std::string_view kGroupCount = "({})";
 inline constexpr std::string_view kRemoveGroup = "×";
 inline constexpr std::string_view kKeywordHint = "키워드를\n줄바꿈으로\n입력";
 
+// Tables from spreadsheets: the bar under the group card, the import button
+// and dialog, and the import's messages.
+inline constexpr std::string_view kImportButton = "📥 가져오기";
+inline constexpr std::string_view kTableQuestion = "표 형식 ({}열 × {}행)을 그룹 {}에 나눠 넣을까요?";
+inline constexpr std::string_view kTableFileQuestion = "{}: 표 형식 ({}열 × {}행)을 그룹 {}에 나눠 넣을까요?";
+inline constexpr std::string_view kGroupRange = "{}–{}";
+inline constexpr std::string_view kSplitButton = "나눠 넣기";
+inline constexpr std::string_view kPastePlainButton = "그대로 붙여넣기";
+inline constexpr std::string_view kImportCancel = "취소";
+inline constexpr std::string_view kAppendChoice = "뒤에 추가";
+inline constexpr std::string_view kReplaceChoice = "내용 바꾸기";
+inline constexpr std::string_view kHeaderNamesCheck = "첫 행은 그룹 이름";
+inline constexpr std::string_view kSheetLabel = "시트";
+inline constexpr std::string_view kImporting = "표를 읽는 중: {}";
+inline constexpr std::string_view kSplitDone = "그룹 {}에 나눠 넣었습니다";
+inline constexpr std::string_view kImportDialogTitle = "표 가져오기";
+inline constexpr std::string_view kImportFilter = "표 (CSV, TSV, XLSX)";
+inline constexpr std::string_view kImportFailed = "가져오기 실패: {}";
+inline constexpr std::string_view kImportFileTooLarge = "512 MB보다 큰 파일입니다";
+inline constexpr std::string_view kImportTableTooLarge = "시트 한 장(1,048,576행 × 16,384열)보다 큰 표입니다";
+inline constexpr std::string_view kImportZipBomb = "압축을 풀면 지나치게 커지는 파일이라 열지 않았습니다";
+inline constexpr std::string_view kImportNotXlsx = "읽을 수 있는 XLSX 파일이 아닙니다";
+inline constexpr std::string_view kImportNoSheet = "그런 시트가 없습니다";
+inline constexpr std::string_view kImportEncoding = "문자 인코딩을 알 수 없습니다 (UTF-8, UTF-16, CP949를 읽습니다)";
+inline constexpr std::string_view kImportType = "CSV, TSV, XLSX 파일만 가져올 수 있습니다";
+inline constexpr std::string_view kImportNoXlsx = "이 빌드에서는 XLSX 파일을 읽을 수 없습니다";
+inline constexpr std::string_view kImportEmpty = "표에 내용이 없습니다";
+
 // Pattern card
 inline constexpr std::string_view kPatternsHeading = "조합 패턴";
 inline constexpr std::string_view kPatternsSubtitle = "여러 패턴의 결과가 합산됩니다";
@@ -189,6 +217,12 @@ inline constexpr std::array<std::string_view, 2> kLineEndings = {"LF (Unix)", "C
 inline constexpr std::string_view kExportFormatHeading = "기본 파일 형식";
 // Indexed by ExportFormat.
 inline constexpr std::array<std::string_view, 2> kExportFormats = {"TXT", "CSV"};
+inline constexpr std::string_view kXlsxFormat = "XLSX (엑셀)";
+inline constexpr std::string_view kXlsxFilter = "XLSX";
+// Asked before an XLSX save of more results than one sheet holds.
+inline constexpr std::string_view kXlsxOverflow = "결과 {}개는 시트 한 장({}행)에 다 들어가지 않습니다.";
+inline constexpr std::string_view kXlsxSplitSheets = "여러 시트로 나눠 저장";
+inline constexpr std::string_view kXlsxAsCsv = "CSV로 저장";
 inline constexpr std::string_view kLastSaveDirHeading = "마지막 저장 위치";
 
 // Usage guide
@@ -247,6 +281,11 @@ inline constexpr std::array kFixedUiTexts = {
     kWorkspaceLoadFailed, kNotWorkspaceFile, kDialogMissing, kClipboardTooLarge, kNoClipboard, kClipboardTooBig, kDropUnsupported,
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
     kWorkspaceProposedName,
+    kImportButton, kTableQuestion, kTableFileQuestion, kGroupRange, kSplitButton, kPastePlainButton, kImportCancel,
+    kAppendChoice, kReplaceChoice, kHeaderNamesCheck, kSheetLabel, kImporting, kSplitDone, kImportDialogTitle,
+    kImportFilter, kImportFailed, kImportFileTooLarge, kImportTableTooLarge, kImportZipBomb, kImportNotXlsx,
+    kImportNoSheet, kImportEncoding, kImportType, kImportNoXlsx, kImportEmpty, kXlsxFormat, kXlsxFilter,
+    kXlsxOverflow, kXlsxSplitSheets, kXlsxAsCsv,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],
     kSettingsTabs[5], kSettingsTabs[6], kSettingsClose, kRestoreDefaults, kDefaultsRestored,
     kThemeModeHeading, kThemeModeCaption, kThemeModes[0], kThemeModes[1], kThemeModes[2], kAccentHeading,

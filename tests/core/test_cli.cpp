@@ -15,6 +15,7 @@ extern char** environ;
 #include <algorithm>
 
 #include "app/persistence/session.hpp"
+#include "core/import/import_file.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/utf8_path.hpp"
 #include "test_settings_temp_dir.hpp"
@@ -247,6 +248,7 @@ TEST_F(Cli, FailuresExitWithOneLineAndWriteNothing) {
         {{sorted, "--include"}, 2, "--include"},
         {{sorted, "--bogus"}, 2, "--bogus"},
         {{sorted, path("raw.json")}, 2, "more than one"},
+        {{sorted, "--format", "xlsx", "--output"}, 2, "--output"},
         {{path("missing.json")}, 1, missing_words},
         {{path("broken.json")}, 1, "not a valid workspace"},
         {{kalvo::path_to_utf8(dir.path())}, 1, folder_words},
@@ -291,3 +293,24 @@ TEST_F(Cli, KoreanFileNamesWorkAsWorkspaceAndOutput) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("없는 파일.json"), std::string::npos) << run.err;
 }
+
+TEST_F(Cli, XlsxNeedsAnOutputFile) {
+    ToolRun run = run_tool(dir, {path("sorted.json"), "--format", "xlsx"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("--format xlsx needs --output"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+#ifdef KALVO_HAS_XLSX
+TEST_F(Cli, XlsxWorkbookHoldsTheHeaderAndTheResultsInOrder) {
+    ToolRun run = run_tool(dir, {path("raw.json"), "--format", "xlsx", "--output", path("결과.xlsx")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const kalvo::ImportedTable book = kalvo::import_table_file(dir / kalvo::path_from_utf8("결과.xlsx"));
+    ASSERT_EQ(book.problem, kalvo::ImportProblem::None);
+    const std::vector<std::string> expected{"keyword", "b-x", "a-x", "b-x", "a-x"};
+    ASSERT_EQ(book.table.row_count, expected.size());
+    ASSERT_EQ(book.table.column_count(), 1u);
+    for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(book.table.cell(r, 0), expected[r]) << r;
+}
+#endif

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/persistence/result_format_choice.hpp"
 #include "app/persistence/settings.hpp"
 #include "test_settings_temp_dir.hpp"
 
@@ -254,4 +255,16 @@ TEST(SettingsFile, SaveIntoAFolderThatCannotExistFailsQuietly) {
     // The "folder" is a regular file, which stops the write even for root.
     EXPECT_FALSE(kalvo::save_settings_to(dir / "file", AppSettings{}));
     EXPECT_EQ(kalvo::test::file_bytes(dir / "file"), "x");
+}
+
+// The XLSX result-format choice lives beside settings.json in a file of its own.
+TEST(XlsxChoice, OwnFileRoundTripsAndAnythingElseMeansFalse) {
+    kalvo::test::TempDir dir;
+    EXPECT_FALSE(kalvo::load_xlsx_choice_from(dir.path()));
+    ASSERT_TRUE(kalvo::save_xlsx_choice_to(dir.path(), true));
+    EXPECT_TRUE(kalvo::load_xlsx_choice_from(dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+    for (const char* text : {"{\"xlsx\": 1}", "{\"xlsx\": true, \"x\": 1}", "[true]", "", "{\"xlsx\": true"})
+        EXPECT_FALSE(kalvo::read_xlsx_choice_text(text).has_value()) << text;
+    EXPECT_EQ(kalvo::read_xlsx_choice_text(kalvo::write_xlsx_choice_text(false)), false);
 }

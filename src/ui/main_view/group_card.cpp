@@ -17,6 +17,7 @@
 #include <imgui_internal.h>
 
 #include "core/combinator/engine.hpp"
+#include "core/import/table.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/keyword_area.hpp"
@@ -61,6 +62,7 @@ void draw_badge(std::size_t index, const ThemePalette& theme) {
 
 struct ColumnResult {
     bool remove_clicked = false;
+    std::optional<GroupPaste> paste;
     ImVec2 area_min, area_max;  // the keyword area as seen (clipped to the view)
     std::size_t count = 0;  // keywords after this frame's edits
     std::size_t lines = 1;  // of the text as the column was laid out
@@ -181,6 +183,13 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
     ImGui::SetCursorScreenPos({area_min.x + inset, area_min.y + inset});
     std::string area_id = "##keywords" + std::to_string(index);
     std::string hint = display_label(text::kKeywordHint);
+    // The text before a paste is kept (only in a frame that pastes) so that
+    // a spreadsheet's block of columns can be split instead.
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pasting = (io.KeyCtrl && !io.KeyShift && ImGui::IsKeyPressedMap(ImGuiKey_V, true)) ||
+                         (io.KeyShift && !io.KeyCtrl && ImGui::IsKeyPressedMap(ImGuiKey_Insert, true));
+    std::string before_paste;
+    if (pasting) before_paste = group.text;
     const bool area_was_active = is_active(area_id);
     if (area_was_active) {
         // The area's own undo covers only the typing since it got the
@@ -200,6 +209,8 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
     } else if (is_active(area_id)) {
         edits.editor.typing_in(edits.workspace, group_text(index), edits.now);
     }
+    if (pasting && typed.size() == 1 && is_multi_column_paste(typed.front().inserted))
+        result.paste = GroupPaste{index, typed.front().inserted, std::move(before_paste), group.text};
     // The frame's outline is the field's: accent while hovered or typed in.
     paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
@@ -213,9 +224,10 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
 
 }  // namespace
 
-void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<FileDrop> drops,
-                     GroupTextCounts* counts, KeywordAreas* areas) {
+GroupCardEvents draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<FileDrop> drops,
+                                GroupTextCounts* counts, KeywordAreas* areas) {
     Workspace& workspace = edits.workspace;
+    GroupCardEvents events;
     GroupTextCounts fresh;
     GroupTextCounts& text_counts = counts != nullptr ? *counts : fresh;
     KeywordAreas fresh_areas;
@@ -224,14 +236,17 @@ void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<File
     // are laid out, so the new column is drawn in the same frame.
     ButtonLook add_look = outline_button_look(theme.accent);
     ImVec2 add_size = styled_button_size(text::kAddGroup, add_look);
+    ImVec2 import_size = styled_button_size(text::kImportButton, add_look);
     float heading_h = line_height(14.0f);
     float summary_h = line_height(kSummaryFontSize);
-    CentredRow header(std::max({heading_h, summary_h, add_size.y}));
+    CentredRow header(std::max({heading_h, summary_h, add_size.y, import_size.y}));
     header.item(heading_h);
     section_heading(text::kGroupsHeading, theme.text_primary);
     ImVec2 summary_pos{ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x,
                        header.start().y + (header.height() - summary_h) * 0.5f};
-    header.item_right(add_size.x, add_size.y);
+    header.item_right(import_size.x + ImGui::GetStyle().ItemSpacing.x + add_size.x, import_size.y);
+    events.import_clicked = styled_button(text::kImportButton, add_look);
+    header.item(add_size.y);
     if (styled_button(text::kAddGroup, add_look)) edits.editor.add_group(workspace);
     header.end();
     gap(kHeadingGap);
@@ -262,6 +277,7 @@ void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<File
             total += column.count;
             drawn_lines = std::max(drawn_lines, column.lines);
             if (column.remove_clicked && !pending_removal) pending_removal = i;
+            if (column.paste) events.paste = std::move(column.paste);
             for (FileDrop& drop : drops) {
                 if (drop.x >= column.area_min.x && drop.x < column.area_max.x && drop.y >= column.area_min.y &&
                     drop.y < column.area_max.y)
@@ -283,6 +299,7 @@ void draw_group_card(GroupEdits edits, const ThemePalette& theme, std::span<File
     ImGui::SetCursorScreenPos(after_row);
 
     if (pending_removal) edits.editor.remove_group(workspace, *pending_removal);
+    return events;
 }
 
 }  // namespace kalvo::ui

@@ -5,12 +5,14 @@
 
 #include <imgui.h>
 
+#include "app/table_import.hpp"
 #include "ui/main_view/group_card.hpp"
 #include "ui/main_view/options_grid.hpp"
 #include "ui/main_view/pattern_card.hpp"
 #include "ui/main_view/results_actions.hpp"
 #include "ui/main_view/results_card.hpp"
 #include "ui/main_view/run_row.hpp"
+#include "ui/main_view/table_offer_bar.hpp"
 #include "ui/main_view/top_bar.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/settings/settings_page.hpp"
@@ -26,10 +28,24 @@ constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top
 
 void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##groups_card", theme);
-    draw_group_card({app.workspace, app.editor, edit_time(app)}, theme, app.file_drops, &app.group_counts,
-                    &app.keyword_areas);
+    GroupCardEvents group_events = draw_group_card({app.workspace, app.editor, edit_time(app)}, theme, app.file_drops,
+                                                   &app.group_counts, &app.keyword_areas);
     end_card();
     gap(kCardGap);
+    if (group_events.paste) {
+        GroupPaste& paste = *group_events.paste;
+        offer_pasted_table(app, paste.group, paste.pasted, std::move(paste.before), std::move(paste.after));
+    }
+    if (app.table_offer || app.table_import) {
+        const TableOfferChoice choice = draw_table_offer_bar(app, theme);
+        gap(kCardGap);
+        if (choice.split) accept_table_offer(app);
+        else if (choice.plain) paste_offer_plainly(app);
+        else if (choice.dismiss) dismiss_table_offer(app);
+        else if (choice.sheet) choose_offer_sheet(app, *choice.sheet);
+    }
+    // The dialog blocks the frame: opened after the cards above are drawn.
+    if (group_events.import_clicked) import_table(app);
 
     begin_card("##patterns_card", theme);
     draw_pattern_card(app.workspace, theme, &app.group_counts);

@@ -10,6 +10,9 @@
 #include "app/file_actions.hpp"
 #include "app/perform_action.hpp"
 #include "ui/main_view/ad_export_panel.hpp"
+#include "core/combinator/engine.hpp"
+#include "core/export/xlsx_export.hpp"
+#include "core/text_template.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/ui_text.hpp"
@@ -44,6 +47,22 @@ bool copy_button(const ThemePalette& theme) {
     return clicked;
 }
 
+// Asked when an XLSX save has more results than one sheet holds.
+void draw_xlsx_overflow_question(CombinatorApp& app, const ThemePalette& theme) {
+    gap(4.0f);
+    label(fill_template(text::kXlsxOverflow,
+                        {format_with_commas(app.results.size()), format_with_commas(kXlsxSheetRows)}),
+          12.0f, theme.text_primary);
+    const bool split = secondary_button(text::kXlsxSplitSheets, theme);
+    ImGui::SameLine();
+    const bool csv = secondary_button(text::kXlsxAsCsv, theme);
+    ImGui::SameLine();
+    const bool cancel = secondary_button(text::kImportCancel, theme);
+    if (split) save_results_as(app, ResultFileKind::Xlsx, true);
+    else if (csv) save_results_as(app, ResultFileKind::Csv, false);
+    else if (cancel) app.xlsx_overflow_asked = false;
+}
+
 }  // namespace
 
 void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
@@ -67,6 +86,7 @@ void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
     if (save_workspace) perform_action(app, ActionId::SaveWorkspace);
     if (load_workspace) perform_action(app, ActionId::LoadWorkspace);
     draw_ad_export_panel(app, theme);
+    if (app.xlsx_overflow_asked) draw_xlsx_overflow_question(app, theme);
 }
 
 }  // namespace kalvo::ui

@@ -2,6 +2,7 @@
 // of the last saved result file (recorded by the export, only shown here).
 #include <imgui.h>
 
+#include "app/persistence/result_format_choice.hpp"
 #include "app/persistence/settings.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/settings/settings_style.hpp"
@@ -20,10 +21,19 @@ void draw_export_tab(CombinatorApp& app, const ThemePalette& theme) {
     gap(4.0f);
     for (ExportFormat format : {ExportFormat::TXT, ExportFormat::CSV}) {
         if (settings_radio(text::kExportFormats[static_cast<std::size_t>(format)],
-                           settings.default_export_format == format)) {
+                           !app.export_xlsx && settings.default_export_format == format)) {
             settings.default_export_format = format;
             save_settings(settings);
+            if (app.export_xlsx) {
+                app.export_xlsx = false;
+                save_xlsx_choice(false);
+            }
         }
+    }
+    // XLSX is stored in a file of its own; settings.json keeps TXT or CSV.
+    if (settings_radio(text::kXlsxFormat, app.export_xlsx) && !app.export_xlsx) {
+        app.export_xlsx = true;
+        save_xlsx_choice(true);
     }
 
     if (!settings.last_save_dir) return;

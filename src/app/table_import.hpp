@@ -1,0 +1,49 @@
+// Tables from spreadsheets into keyword groups: a pasted block of columns,
+// the import button's file, a dropped .csv/.tsv/.xlsx. Each ends in the
+// offer the bar under the group card shows; "나눠 넣기" carries it out in
+// one step.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "app/combinator_app.hpp"
+
+namespace kalvo {
+
+// After a paste into group `group`'s keyword area: when the pasted text is
+// a block of at least two columns, offers to split it. `before` and
+// `after` are the group's text around the paste (made as usual); a split
+// takes the paste out again while the text is still as the paste left it.
+void offer_pasted_table(CombinatorApp& app, std::size_t group, std::string_view pasted, std::string before,
+                        std::string after);
+
+// "📥 가져오기": the open dialog, then import_table_from.
+void import_table(CombinatorApp& app);
+// Reads the file on a worker; its table becomes the offer (into `target`
+// on), or its problem an error toast. Ignored while another file is read.
+void import_table_from(CombinatorApp& app, const std::filesystem::path& path, std::size_t target = 0,
+                       std::size_t sheet = 0);
+// Between frames: takes a finished read (waiting up to `wait`). True when one ended.
+bool collect_table_import(CombinatorApp& app, std::chrono::milliseconds wait = std::chrono::milliseconds{0});
+// The offer's file read again for another sheet, keeping the choices.
+void choose_offer_sheet(CombinatorApp& app, std::size_t sheet);
+
+// "나눠 넣기": the split, with its toast; the offer ends.
+void accept_table_offer(CombinatorApp& app);
+// "그대로 붙여넣기": the paste stays as it was made; the offer ends. (A group
+// whose text is back to before the paste gets the pasted text again.)
+void paste_offer_plainly(CombinatorApp& app);
+// "취소": the offer ends, nothing changes.
+void dismiss_table_offer(CombinatorApp& app);
+
+// The bar's question: "표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?",
+// with the file's name in front for a file.
+std::string table_offer_question(const TableOffer& offer);
+
+// The message of an import problem ("가져오기 실패: ...").
+std::string import_problem_message(const ImportedTable& imported);
+
+}  // namespace kalvo

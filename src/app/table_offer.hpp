@@ -1,0 +1,43 @@
+// A table from a spreadsheet waiting for the user's choice in the bar under
+// the group card: a pasted block of columns, or a CSV, TSV or XLSX file
+// being read or read. No drawing here.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "core/import/import_file.hpp"
+#include "core/import/table_split.hpp"
+
+namespace kalvo {
+
+struct TableOffer {
+    enum class Source : std::uint8_t { Paste, File };
+    Source source = Source::Paste;
+    Table table;
+    TableSplitOptions options;             // target group, append or replace, header row as names
+    // File: its name as shown, its path (read again for another sheet) and
+    // the workbook's sheets.
+    std::string file_name;
+    std::filesystem::path path;
+    std::vector<std::string> sheet_names;
+    std::size_t sheet = 0;
+    // Paste: the pasted text, and the target group's text before it and as
+    // the paste left it.
+    std::string pasted;
+    std::string text_before;
+    std::string text_after;
+};
+
+// A file being read on a worker, so a sheet of a million rows never holds
+// up a frame.
+struct TableImportJob {
+    std::future<ImportedTable> result;
+    std::filesystem::path path;
+    TableSplitOptions options;
+};
+
+}  // namespace kalvo
