@@ -14,9 +14,12 @@
 #include <system_error>
 #include <vector>
 
+#include "core/import/text_decoding.hpp"
+
 namespace kalvo {
 
-enum class TextEncoding : std::uint8_t { Utf8, Utf8Bom, Cp949 };
+// A template is written back in the encoding it was read in: UTF-8 with or
+// without its mark, or CP949 (UTF-16 templates are not offered).
 
 struct CsvStyle {
     char delimiter = ',';
