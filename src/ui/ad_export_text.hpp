@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/export/export_profile.hpp"
+
 namespace kalvo::ui::text {
 
 inline constexpr std::string_view kExportFormatButton = "내보내기 형식: {}";
@@ -64,7 +66,8 @@ inline constexpr std::array kAdExportTexts = {
     kLayoutTemplate, kTemplateOpen, kTemplateDialogTitle, kTemplateNone, kTemplateKeyword, kTemplateAdGroup,
     kTemplateBid, kTemplateUnused, kLimitsHeading, kMaxChars, kMaxWords, kPerAdGroup, kRowsPerFile, kBytesPerFile,
     kValidationHeading, kValidationSummary, kValidationClean, kValidationExamples, kDropInvalid, kKeepInvalid,
-    kStaleNote, kRecheck, kAdSave, kAdCancel, kAdFilesSaved, kAdDialogTitle,
+    kStaleNote, kRecheck, kAdSave, kAdCancel, kAdFilesSaved, kAdDialogTitle, kDefaultCampaign, kDefaultSingleAdGroup,
+    kAdPlatformLabels[0], kAdPlatformLabels[1], kAdPlatformLabels[2], kAdPlatformLabels[3], kAdPlatformLabels[4],
 };
 
 }  // namespace kalvo::ui::text

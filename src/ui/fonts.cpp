@@ -302,7 +302,6 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
 }
 
 void FontLibrary::note_ad_export_text(const CombinatorApp& app) {
-    for (const AdPlatformRules& rules : ad_platform_rules()) note_text(rules.label);
     const ExportProfile& p = app.export_profiles.current();
     for (const std::string* s : {&p.campaign, &p.single_ad_group, &p.negatives, &p.bid, &p.final_url,
                                  &p.template_choice.path})

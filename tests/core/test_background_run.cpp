@@ -66,9 +66,9 @@ TEST(BackgroundRunTest, HandsOverTheFinishedListOnce) {
     BackgroundRun job;
     EXPECT_EQ(job.state(), BackgroundRun::State::Idle);
     ASSERT_TRUE(job.start(workspace_of(2, 3, 4, false, false), &run_combination));
-    EXPECT_EQ(job.progress().expected, 24u);
     EXPECT_FALSE(job.start(workspace_of(1, 1, 1, false, false), &run_combination)) << "one run at a time";
     EXPECT_EQ(job.wait_for(10s), BackgroundRun::State::Finished);
+    EXPECT_EQ(job.progress().expected, 24u) << "counted by the worker";
     EXPECT_FALSE(job.start(workspace_of(1, 1, 1, false, false), &run_combination)) << "the outcome waits";
     double ms = -1.0;
     ResultList results = job.take(ms);

@@ -12,15 +12,15 @@ namespace {
 // Naver and Kakao publish no length limit (0 here, editable in the
 // profile); their 1,000 keywords per ad group is the commonly cited figure.
 constexpr AdPlatformRules kRules[] = {
-    {AdPlatform::Plain, "plain", "일반 목록", false, DuplicateRule::None, false, CharacterRule::WarnOnly,
+    {AdPlatform::Plain, "plain", kAdPlatformLabels[0], false, DuplicateRule::None, false, CharacterRule::WarnOnly,
      "", "", "", 0, 0, 0, 0, 0},
-    {AdPlatform::Naver, "naver", "네이버 검색광고", false, DuplicateRule::IgnoreSpacesAndCase, false,
+    {AdPlatform::Naver, "naver", kAdPlatformLabels[1], false, DuplicateRule::IgnoreSpacesAndCase, false,
      CharacterRule::AllowList, "#&.=+%?!;_@()~'\\/ ", "\"", "", 0, 0, 1000, 0, 0},
-    {AdPlatform::GoogleAds, "google-ads", "Google Ads Editor", true, DuplicateRule::Exact, true,
+    {AdPlatform::GoogleAds, "google-ads", kAdPlatformLabels[2], true, DuplicateRule::Exact, true,
      CharacterRule::DenyList, "", "", "!@%^*()={};~`<>?\\|+\"[]-", 80, 10, 20000, 0, 0},
-    {AdPlatform::Kakao, "kakao", "카카오 키워드광고", false, DuplicateRule::None, false, CharacterRule::WarnOnly, "",
+    {AdPlatform::Kakao, "kakao", kAdPlatformLabels[3], false, DuplicateRule::None, false, CharacterRule::WarnOnly, "",
      "", "!@%^*()={};~`<>?\\|+\"[]", 0, 0, 1000, 50000, 10u * 1000u * 1000u},
-    {AdPlatform::Microsoft, "microsoft", "Microsoft Advertising", true, DuplicateRule::IgnoreCase, false,
+    {AdPlatform::Microsoft, "microsoft", kAdPlatformLabels[4], true, DuplicateRule::IgnoreCase, false,
      CharacterRule::WarnOnly, "", "", "!@%^*()={};~`<>?\\|+\"[]", 100, 0, 20000, 0, 0},
 };
 

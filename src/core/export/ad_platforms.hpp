@@ -14,6 +14,9 @@ namespace kalvo {
 // export_profiles.json.
 enum class AdPlatform : std::uint8_t { Plain, Naver, GoogleAds, Kakao, Microsoft };
 inline constexpr std::size_t kAdPlatformCount = 5;
+// The platforms' names as the window shows them, in AdPlatform's order.
+inline constexpr std::string_view kAdPlatformLabels[kAdPlatformCount] = {
+    "일반 목록", "네이버 검색광고", "Google Ads Editor", "카카오 키워드광고", "Microsoft Advertising"};
 
 enum class MatchType : std::uint8_t { Broad, Phrase, Exact };
 inline constexpr std::size_t kMatchTypeCount = 3;

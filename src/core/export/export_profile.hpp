@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/export/ad_platforms.hpp"
@@ -44,13 +45,17 @@ struct TemplateChoice {
     std::optional<std::size_t> bid_column;
 };
 
+// The names a new profile proposes; the window has their glyphs from the start.
+inline constexpr std::string_view kDefaultCampaign = "캠페인 1";
+inline constexpr std::string_view kDefaultSingleAdGroup = "광고그룹 1";
+
 struct ExportProfile {
     AdPlatform platform = AdPlatform::Plain;
     ExportFileType file_type = ExportFileType::Csv;
-    std::string campaign = "캠페인 1";
+    std::string campaign{kDefaultCampaign};
     AdGroupMode ad_group_mode = AdGroupMode::Pattern;
     std::size_t ad_group_group = 0;             // GroupKeyword: zero-based group index
-    std::string single_ad_group = "광고그룹 1";  // Single: the name
+    std::string single_ad_group{kDefaultSingleAdGroup};  // Single: the name
     std::array<bool, kMatchTypeCount> match_types{false, false, true};  // Broad, Phrase, Exact
     std::string negatives;                      // one per line
     MatchType negative_match = MatchType::Exact;
