@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -153,13 +154,37 @@ private:
     std::size_t copied_bytes_ = 0;
 };
 
+// Counts the bytes a copy hands to the clipboard, block by block.
+class CountingClipboard : public kalvo::Clipboard {
+public:
+    std::string set_text(std::string_view text) override {
+        bytes = text.size();
+        return {};
+    }
+    std::string set_text(kalvo::TextBlocks& text) override {
+        bytes = 0;
+        for (std::string_view block = text.next(); !block.empty(); block = text.next()) bytes += block.size();
+        return {};
+    }
+    std::optional<std::string> get_text() override { return std::nullopt; }
+    std::uint64_t bytes = 0;
+};
+
 // Sets up focus and select-all, and fails the benchmark when a Ctrl+C then
 // does not copy every result: the focused figures would be meaningless.
+// The results box copies through the program's clipboard, so a counting
+// one stands in while Ctrl+C is pressed.
 template <class Draw>
-bool prepare_focus(benchmark::State& state, Headless& imgui, Draw&& draw, const kalvo::CombinatorApp& app) {
+bool prepare_focus(benchmark::State& state, Headless& imgui, Draw&& draw, kalvo::CombinatorApp& app) {
     imgui.focus_and_select_all(draw, std::string(app.results[0]));
+    CountingClipboard counter;
+    const kalvo::DesktopServices desktop = app.desktop;
+    app.desktop.clipboard = &counter;
+    app.desktop.worker_clipboard = nullptr;  // the copy stays in the frame
     imgui.press_ctrl(draw, ImGuiKey_C);
-    if (imgui.copied_bytes() != app.results.byte_size() + app.results.size() - 1) {
+    app.desktop = desktop;
+    const std::uint64_t expected = app.results.byte_size() + app.results.size() - 1;
+    if (counter.bytes != expected && imgui.copied_bytes() != expected) {
         state.SkipWithError("the result view did not take focus and select everything");
         return false;
     }
