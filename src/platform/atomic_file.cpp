@@ -74,19 +74,6 @@ WindowsDevice windows_device_named_by(const std::filesystem::path& path) {
                           name[3] >= L'1' && name[3] <= L'9';
     return numbered ? WindowsDevice::other : WindowsDevice::none;
 }
-
-// Renames the open temporary file over `target` in the same folder: a name
-// without a folder renames within the file's own folder.
-bool rename_open_file(HANDLE handle, const std::filesystem::path& target) {
-    const std::wstring name = target.filename().native();
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = TRUE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-    std::memcpy(info->FileName, name.c_str(), info->FileNameLength);
-    return SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
-}
 #endif
 
 #ifndef _WIN32
@@ -448,16 +435,10 @@ bool AtomicFileWriter::commit() {
     }
     if (!error_ && !FlushFileBuffers(handle_))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-    // Renamed while still held: once closed under its temporary name,
-    // another save into this folder takes it for abandoned and may delete
-    // it before a rename by name. Where the file system cannot rename an
-    // open file, the rename by name after closing remains.
-    const bool renamed = !error_ && rename_open_file(handle_, target_);
     CloseHandle(handle_);
     handle_ = nullptr;
     open_ = false;
-    if (!error_ && !renamed &&
-        !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error_ && !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
     if (!error_) temp_exists_ = false;
 #else

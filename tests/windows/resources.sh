@@ -34,6 +34,7 @@ rc_text() {
 }
 
 for exe in "$@"; do
+    [ -n "$exe" ] || continue  # no window built: CMake passes an empty argument
     name=$(basename "$exe")
     x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.rsrc' || { fail "$name has no resource section"; continue; }
     # The resources as an .rc file: the icon group's sizes, the version details.
