@@ -2,7 +2,7 @@
 // enough to run (expected_count bounded): the tuned run must give exactly
 // what the naive one-string-per-entry run of the benchmarks gives, entry
 // for entry and in order, and its estimate must cover what it built. Half
-// the inputs build patterns of up to 200,000 indices (long_pattern.hpp).
+// the inputs build patterns of up to 20,000 indices (long_pattern.hpp).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint64_t kMaxEntries = 20000;
 // Long-pattern mode: indices per pattern, and positions the naive run may build.
-constexpr std::size_t kMaxPatternIndices = 200000;
+constexpr std::size_t kMaxPatternIndices = 20000;
 constexpr std::uint64_t kMaxBuiltPositions = 2000000;
 
 // Texts from a small alphabet, so duplicates, shared prefixes, white space

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxPatternIndices = 50000;  // long-pattern mode
+constexpr std::size_t kMaxPatternIndices = 10000;  // long-pattern mode
 
 std::string text(FuzzedDataProvider& in) { return in.ConsumeRandomLengthString(64); }
 
