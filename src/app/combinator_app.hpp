@@ -118,9 +118,11 @@ struct CombinatorApp {
     bool export_xlsx = false;             // result files as XLSX workbooks (result_format.json)
     bool xlsx_overflow_asked = false;     // the "more than one sheet" question is shown
 
-    // A spreadsheet table waiting for "나눠 넣기", and a file being read.
+    // A spreadsheet table waiting for "나눠 넣기", a file being read, and a
+    // table being split.
     std::optional<TableOffer> table_offer;
     std::optional<TableImportJob> table_import;
+    std::optional<TableSplitJob> table_split;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame

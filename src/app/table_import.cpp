@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "app/edit_commands.hpp"
 #include "core/combinator/engine.hpp"
+#include "core/editing/edit_labels.hpp"
 #include "core/text_template.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/utf8_path.hpp"
@@ -14,12 +16,6 @@ namespace kalvo {
 namespace {
 
 namespace text = ui::text;
-
-std::string group_range_text(std::size_t target, std::size_t columns) {
-    const GroupRange range = split_group_range(target, columns);
-    if (range.first == range.last) return std::to_string(range.first);
-    return fill_template(text::kGroupRange, {std::to_string(range.first), std::to_string(range.last)});
-}
 
 std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
 
@@ -102,19 +98,36 @@ void choose_offer_sheet(CombinatorApp& app, std::size_t sheet) {
 }
 
 void accept_table_offer(CombinatorApp& app) {
-    if (!app.table_offer) return;
+    if (!app.table_offer || app.table_split) return;
     TableOffer offer = std::move(*app.table_offer);
     app.table_offer.reset();
-    Workspace& workspace = app.workspace;
-    const std::size_t target = std::min(offer.options.target, workspace.groups.size());
+    TableSplitJob job;
+    job.cells = offer.table.cell_count;
+    job.columns = offer.table.column_count();
+    job.target = std::min(offer.options.target, app.workspace.groups.size());
+    job.pasted = offer.source == TableOffer::Source::Paste;
+    job.text_before = std::move(offer.text_before);
+    job.text_after = std::move(offer.text_after);
+    offer.options.target = job.target;
+    job.result = std::async(std::launch::async,
+                            [table = std::move(offer.table), options = offer.options, done = job.cells_done] {
+                                return plan_table_split(table, options, done.get());
+                            });
+    app.table_split = std::move(job);
+}
+
+bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait) {
+    if (!app.table_split || app.table_split->result.wait_for(wait) != std::future_status::ready) return false;
+    TableSplitJob job = std::move(*app.table_split);
+    app.table_split.reset();
+    GroupsFill fill = job.result.get();
     // The plain paste comes out again unless the text was edited since.
-    if (offer.source == TableOffer::Source::Paste && target < workspace.groups.size() &&
-        workspace.groups[target].text == offer.text_after)
-        workspace.groups[target].text = std::move(offer.text_before);
-    offer.options.target = target;
-    const GroupsChange change = plan_table_split(workspace, offer.table, offer.options);
-    apply_groups_change(workspace, change);
-    post_status(app, fill_template(text::kSplitDone, {group_range_text(target, offer.table.column_count())}), false);
+    const WorkspaceEditor::PastedText paste{job.target, job.text_before, job.text_after};
+    app.editor.fill_groups(app.workspace, std::move(fill), edit_label::kSplitTable, job.pasted ? &paste : nullptr);
+    // Before any keyword area is drawn again with the texts it held.
+    release_text_field_if_asked(app);
+    post_status(app, fill_template(text::kSplitDone, {split_groups_text(job.target, job.columns)}), false);
+    return true;
 }
 
 void paste_offer_plainly(CombinatorApp& app) {
@@ -132,10 +145,16 @@ void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }
 std::string table_offer_question(const TableOffer& offer) {
     const std::string columns = format_with_commas(offer.table.column_count());
     const std::string rows = format_with_commas(offer.table.row_count);
-    const std::string groups = group_range_text(offer.options.target, offer.table.column_count());
+    const std::string groups = split_groups_text(offer.options.target, offer.table.column_count());
     if (offer.source == TableOffer::Source::File)
         return fill_template(text::kTableFileQuestion, {offer.file_name, columns, rows, groups});
     return fill_template(text::kTableQuestion, {columns, rows, groups});
+}
+
+std::string split_groups_text(std::size_t target, std::size_t columns) {
+    const GroupRange range = split_group_range(target, columns);
+    if (range.first == range.last) return std::to_string(range.first);
+    return fill_template(text::kGroupRange, {std::to_string(range.first), std::to_string(range.last)});
 }
 
 std::string import_problem_message(const ImportedTable& imported) {

@@ -49,6 +49,7 @@ inline constexpr std::string_view kHeaderNamesCheck = "첫 행은 그룹 이름"
 inline constexpr std::string_view kSheetLabel = "시트";
 inline constexpr std::string_view kImporting = "표를 읽는 중: {}";
 inline constexpr std::string_view kSplitDone = "그룹 {}에 나눠 넣었습니다";
+inline constexpr std::string_view kSplitting = "그룹 {}에 나눠 넣는 중… {}";
 inline constexpr std::string_view kImportDialogTitle = "표 가져오기";
 inline constexpr std::string_view kImportFilter = "표 (CSV, TSV, XLSX)";
 inline constexpr std::string_view kImportFailed = "가져오기 실패: {}";
@@ -282,7 +283,7 @@ inline constexpr std::array kFixedUiTexts = {
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
     kWorkspaceProposedName,
     kImportButton, kTableQuestion, kTableFileQuestion, kGroupRange, kSplitButton, kPastePlainButton, kImportCancel,
-    kAppendChoice, kReplaceChoice, kHeaderNamesCheck, kSheetLabel, kImporting, kSplitDone, kImportDialogTitle,
+    kAppendChoice, kReplaceChoice, kHeaderNamesCheck, kSheetLabel, kImporting, kSplitDone, kSplitting, kImportDialogTitle,
     kImportFilter, kImportFailed, kImportFileTooLarge, kImportTableTooLarge, kImportZipBomb, kImportNotXlsx,
     kImportNoSheet, kImportEncoding, kImportType, kImportNoXlsx, kImportEmpty, kXlsxFormat, kXlsxFilter,
     kXlsxOverflow, kXlsxSplitSheets, kXlsxAsCsv,
