@@ -107,6 +107,7 @@ bool update_frame_unguarded(CombinatorApp& app) {
     run_shortcuts(app);
     draw_central_area(app);
     carry_out_action_requests(app);
+    apply_export_choice(app);
     apply_file_drops(app);
     app.editor.end_frame(app.workspace, edit_time(app));
     release_text_field_if_asked(app);

@@ -219,6 +219,10 @@ inline constexpr std::string_view kExportFormatHeading = "기본 파일 형식";
 // Indexed by ExportFormat.
 inline constexpr std::array<std::string_view, 2> kExportFormats = {"TXT", "CSV"};
 inline constexpr std::string_view kXlsxFormat = "XLSX (엑셀)";
+// Below the two format buttons: where the other ways of writing results are
+// chosen, and which one is in force when it is not TXT or CSV.
+inline constexpr std::string_view kExportChooserNote = "XLSX (엑셀)와 광고 플랫폼 형식은 결과 카드의 \"내보내기 형식\"에서 고릅니다";
+inline constexpr std::string_view kExportChooserInForce = "지금은 \"내보내기 형식\"의 {}(으)로 저장합니다";
 inline constexpr std::string_view kXlsxFilter = "XLSX";
 // Asked before an XLSX save of more results than one sheet holds.
 inline constexpr std::string_view kXlsxOverflow = "결과 {}개는 시트 한 장({}행)에 다 들어가지 않습니다.";
@@ -285,7 +289,7 @@ inline constexpr std::array kFixedUiTexts = {
     kImportButton, kTableQuestion, kTableFileQuestion, kGroupRange, kSplitButton, kPastePlainButton, kImportCancel,
     kAppendChoice, kReplaceChoice, kHeaderNamesCheck, kSheetLabel, kImporting, kSplitDone, kSplitting, kImportDialogTitle,
     kImportFilter, kImportFailed, kImportFileTooLarge, kImportTableTooLarge, kImportZipBomb, kImportNotXlsx,
-    kImportNoSheet, kImportEncoding, kImportType, kImportNoXlsx, kImportEmpty, kXlsxFormat, kXlsxFilter,
+    kImportNoSheet, kImportEncoding, kImportType, kImportNoXlsx, kImportEmpty, kXlsxFormat, kExportChooserNote, kExportChooserInForce, kXlsxFilter,
     kXlsxOverflow, kXlsxSplitSheets, kXlsxAsCsv,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],
     kSettingsTabs[5], kSettingsTabs[6], kSettingsClose, kRestoreDefaults, kDefaultsRestored,
