@@ -9,6 +9,7 @@
 #include "core/text_template.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/utf8_path.hpp"
+#include "ui/fonts.hpp"
 #include "ui/ui_text.hpp"
 
 namespace kalvo {
@@ -18,6 +19,30 @@ namespace {
 namespace text = ui::text;
 
 std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
+
+// On the worker: the split and what the window's caches need to know of
+// each new text. The table, taken by value, is freed here too rather than
+// on the window's thread (a million cells took 13 ms there).
+PlannedSplit plan_split(Table table, const TableSplitOptions& options, std::atomic<std::size_t>* cells_done) {
+    PlannedSplit planned;
+    planned.fill = plan_table_split(table, options, cells_done);
+    for (const GroupFill& group : planned.fill.groups) {
+        planned.counted.push_back(GroupTextCounts::count(group.lines));
+        planned.scanned.push_back(ui::text::scan_text(group.lines));
+    }
+    return planned;
+}
+
+// After the split has landed: the caches take what the worker found
+// instead of passing over the new texts in the next frame.
+void adopt_split_texts(CombinatorApp& app, std::size_t first, PlannedSplit& planned) {
+    for (std::size_t i = 0; i < planned.counted.size() && first + i < app.workspace.groups.size(); ++i) {
+        if (planned.counted[i].text.empty()) continue;
+        const std::string& text = app.workspace.groups[first + i].text;
+        app.group_counts.adopt(first + i, text, std::move(planned.counted[i]));
+        ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]));
+    }
+}
 
 }  // namespace
 
@@ -110,8 +135,8 @@ void accept_table_offer(CombinatorApp& app) {
     job.text_after = std::move(offer.text_after);
     offer.options.target = job.target;
     job.result = std::async(std::launch::async,
-                            [table = std::move(offer.table), options = offer.options, done = job.cells_done] {
-                                return plan_table_split(table, options, done.get());
+                            [table = std::move(offer.table), options = offer.options, done = job.cells_done]() mutable {
+                                return plan_split(std::move(table), options, done.get());
                             });
     app.table_split = std::move(job);
 }
@@ -120,10 +145,13 @@ bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait) {
     if (!app.table_split || app.table_split->result.wait_for(wait) != std::future_status::ready) return false;
     TableSplitJob job = std::move(*app.table_split);
     app.table_split.reset();
-    GroupsFill fill = job.result.get();
+    PlannedSplit planned = job.result.get();
+    const std::size_t first = std::min(planned.fill.first, app.workspace.groups.size());
     // The plain paste comes out again unless the text was edited since.
     const WorkspaceEditor::PastedText paste{job.target, job.text_before, job.text_after};
-    app.editor.fill_groups(app.workspace, std::move(fill), edit_label::kSplitTable, job.pasted ? &paste : nullptr);
+    app.editor.fill_groups(app.workspace, std::move(planned.fill), edit_label::kSplitTable,
+                           job.pasted ? &paste : nullptr);
+    adopt_split_texts(app, first, planned);
     // Before any keyword area is drawn again with the texts it held.
     release_text_field_if_asked(app);
     post_status(app, fill_template(text::kSplitDone, {split_groups_text(job.target, job.columns)}), false);

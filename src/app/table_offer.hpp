@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/combinator/group_text_counts.hpp"
 #include "core/import/import_file.hpp"
 #include "core/import/table_split.hpp"
+#include "ui/text/scanned_text.hpp"
 
 namespace kalvo {
 
@@ -34,10 +36,19 @@ struct TableOffer {
     std::string text_after;
 };
 
+// What the worker makes of a table: the groups' new lines, and for each
+// the counts and characters the window would otherwise find by passing
+// over megabytes of text in one frame.
+struct PlannedSplit {
+    GroupsFill fill;
+    std::vector<GroupTextCounts::CountedText> counted;  // one per group of `fill`
+    std::vector<ui::text::ScannedText> scanned;         // one per group of `fill`
+};
+
 // "나눠 넣기" of a table working on a worker: the columns made into keyword
 // lines, which the edit layer then puts into the groups in one step.
 struct TableSplitJob {
-    std::future<GroupsFill> result;
+    std::future<PlannedSplit> result;
     // Cells taken so far out of `cells`, for the bar's progress.
     std::shared_ptr<std::atomic<std::size_t>> cells_done = std::make_shared<std::atomic<std::size_t>>(0);
     std::size_t cells = 0;

@@ -222,7 +222,7 @@ inline constexpr std::string_view kXlsxFormat = "XLSX (엑셀)";
 // Below the two format buttons: where the other ways of writing results are
 // chosen, and which one is in force when it is not TXT or CSV.
 inline constexpr std::string_view kExportChooserNote = "XLSX (엑셀)와 광고 플랫폼 형식은 결과 카드의 \"내보내기 형식\"에서 고릅니다";
-inline constexpr std::string_view kExportChooserInForce = "지금은 \"내보내기 형식\"의 {}(으)로 저장합니다";
+inline constexpr std::string_view kExportChooserInForce = "지금은 \"내보내기 형식\"에서 고른 형식으로 저장합니다: {}";
 inline constexpr std::string_view kXlsxFilter = "XLSX";
 // Asked before an XLSX save of more results than one sheet holds.
 inline constexpr std::string_view kXlsxOverflow = "결과 {}개는 시트 한 장({}행)에 다 들어가지 않습니다.";
