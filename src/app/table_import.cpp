@@ -2,6 +2,7 @@
 #include "app/table_import.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/edit_commands.hpp"
 #include "core/combinator/engine.hpp"
@@ -19,6 +20,16 @@ namespace {
 namespace text = ui::text;
 
 std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
+
+// The job in `slot` once its worker has ended (waiting up to `wait`),
+// taken out of the slot.
+template <typename Job>
+std::optional<Job> take_finished(std::optional<Job>& slot, std::chrono::milliseconds wait) {
+    if (!slot || slot->result.wait_for(wait) != std::future_status::ready) return std::nullopt;
+    std::optional<Job> job = std::move(slot);
+    slot.reset();
+    return job;
+}
 
 // On the worker: the split and what the window's caches need to know of
 // each new text. The table, taken by value, is freed here too rather than
@@ -96,10 +107,9 @@ void import_table_from(CombinatorApp& app, const std::filesystem::path& path, st
 }
 
 bool collect_table_import(CombinatorApp& app, std::chrono::milliseconds wait) {
-    if (!app.table_import || app.table_import->result.wait_for(wait) != std::future_status::ready) return false;
-    TableImportJob job = std::move(*app.table_import);
-    app.table_import.reset();
-    ImportedTable imported = job.result.get();
+    std::optional<TableImportJob> job = take_finished(app.table_import, wait);
+    if (!job) return false;
+    ImportedTable imported = job->result.get();
     if (imported.problem != ImportProblem::None || imported.table.cell_count == 0) {
         post_status(app, import_problem_message(imported), true);
         return true;
@@ -107,9 +117,9 @@ bool collect_table_import(CombinatorApp& app, std::chrono::milliseconds wait) {
     TableOffer offer;
     offer.source = TableOffer::Source::File;
     offer.table = std::move(imported.table);
-    offer.options = job.options;
-    offer.file_name = display_name(job.path);
-    offer.path = job.path;
+    offer.options = job->options;
+    offer.file_name = display_name(job->path);
+    offer.path = job->path;
     offer.sheet_names = std::move(imported.sheet_names);
     offer.sheet = imported.sheet;
     app.table_offer = std::move(offer);
@@ -142,9 +152,9 @@ void accept_table_offer(CombinatorApp& app) {
 }
 
 bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait) {
-    if (!app.table_split || app.table_split->result.wait_for(wait) != std::future_status::ready) return false;
-    TableSplitJob job = std::move(*app.table_split);
-    app.table_split.reset();
+    std::optional<TableSplitJob> finished = take_finished(app.table_split, wait);
+    if (!finished) return false;
+    TableSplitJob& job = *finished;
     PlannedSplit planned = job.result.get();
     const std::size_t first = std::min(planned.fill.first, app.workspace.groups.size());
     // The plain paste comes out again unless the text was edited since.

@@ -152,13 +152,7 @@ public:
     std::pair<double, double> act(Action action) {
         ImGuiIO& io = ImGui::GetIO();
         double total = 0.0, dearest = 0.0;
-        auto timed = [&] {
-            const double t0 = thread_cpu_ms();
-            frame();
-            const double t = thread_cpu_ms() - t0;
-            total += t;
-            dearest = std::max(dearest, t);
-        };
+        auto timed = [&] { timed_frame(total, dearest); };
         auto key = [&](int k, bool ctrl, bool shift) {
             io.KeyCtrl = ctrl;
             io.KeyShift = shift;
@@ -194,13 +188,7 @@ public:
         offer.options.replace = true;
         app_->table_offer = std::move(offer);
         double total = 0.0, dearest = 0.0;
-        auto timed = [&] {
-            const double t0 = thread_cpu_ms();
-            frame();
-            const double t = thread_cpu_ms() - t0;
-            total += t;
-            dearest = std::max(dearest, t);
-        };
+        auto timed = [&] { timed_frame(total, dearest); };
         const double t0 = thread_cpu_ms();
         kalvo::accept_table_offer(*app_);
         total = thread_cpu_ms() - t0;
@@ -215,6 +203,16 @@ public:
     }
 
 private:
+    // One frame, its thread CPU time added to `total` and kept in
+    // `dearest` when it is the dearest so far.
+    void timed_frame(double& total, double& dearest) {
+        const double t0 = thread_cpu_ms();
+        frame();
+        const double t = thread_cpu_ms() - t0;
+        total += t;
+        dearest = std::max(dearest, t);
+    }
+
     void press(int k, bool ctrl, bool shift) {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyCtrl = ctrl;
