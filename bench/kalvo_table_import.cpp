@@ -14,6 +14,7 @@
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/workspace_edit.hpp"
+#include "core/editing/workspace_editor.hpp"
 #include "core/import/import_file.hpp"
 #include "core/import/table_split.hpp"
 #include "platform/atomic_file.hpp"
@@ -48,12 +49,17 @@ int main(int argc, char** argv) {
     kalvo::Workspace workspace;
     for (std::size_t i = 0; i < 3; ++i) workspace.groups.push_back({kalvo::default_group_name(i + 1), ""});
     workspace.patterns = {{0, 1, 2}};
-    kalvo::apply_groups_change(workspace, kalvo::plan_table_split(workspace, imported.table, {0, true, header}));
+    kalvo::GroupsFill fill = kalvo::plan_table_split(imported.table, {0, true, header});
+    const auto planned = std::chrono::steady_clock::now();
+    // What the window does on its own thread once the worker has planned.
+    kalvo::WorkspaceEditor editor;
+    editor.start_from(workspace);
+    editor.fill_groups(workspace, std::move(fill), "split");
     const auto split = std::chrono::steady_clock::now();
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    std::printf("table %zu columns x %zu rows, %zu cells; read %.1f ms, split %.1f ms\n",
+    std::printf("table %zu columns x %zu rows, %zu cells; read %.1f ms, split %.1f ms (worker) + %.2f ms (window)\n",
                 imported.table.column_count(), imported.table.row_count, imported.table.cell_count,
-                ms(start, read), ms(read, split));
+                ms(start, read), ms(read, planned), ms(planned, split));
     for (const kalvo::GroupData& group : workspace.groups)
         std::printf("  %s: %zu keywords, text hash %016llx\n", group.name.c_str(), kalvo::count_keywords(group.text),
                     static_cast<unsigned long long>(XXH3_64bits(group.text.data(), group.text.size())));

@@ -3,7 +3,6 @@
 
 #include <exception>
 
-#include "app/persistence/result_format_choice.hpp"
 #include "app/persistence/session.hpp"
 #include "app/persistence/settings.hpp"
 #include "core/combinator/engine.hpp"
@@ -23,7 +22,6 @@ void create_app(CombinatorApp& app, ui::FontLibrary& fonts, ImGuiIO& io, ImGuiSt
     app = CombinatorApp{};
     app.settings = load_settings();
     app.export_profiles = load_export_profiles();
-    app.export_xlsx = load_xlsx_choice();
     app.theme = resolve_palette(app.settings.theme_mode, app.settings.accent_color);
     ui::apply_theme(app.theme, style);
     build_default_workspace(app);

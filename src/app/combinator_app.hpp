@@ -13,6 +13,7 @@
 
 #include "app/find_state.hpp"
 #include "app/actions.hpp"
+#include "app/export_choice.hpp"
 #include "app/key_downs.hpp"
 #include "app/persistence/export_profiles.hpp"
 #include "app/persistence/settings.hpp"
@@ -115,12 +116,16 @@ struct CombinatorApp {
     ExportProfiles export_profiles;       // "내보내기 형식" and each platform's choices
     AdExportWindow ad_export;
 
-    bool export_xlsx = false;             // result files as XLSX workbooks (result_format.json)
+    // How result files are to be written, as a view asked for it this
+    // frame; the shell stores it (apply_export_choice).
+    std::optional<ExportChoice> export_choice_request;
     bool xlsx_overflow_asked = false;     // the "more than one sheet" question is shown
 
-    // A spreadsheet table waiting for "나눠 넣기", and a file being read.
+    // A spreadsheet table waiting for "나눠 넣기", a file being read, and a
+    // table being split.
     std::optional<TableOffer> table_offer;
     std::optional<TableImportJob> table_import;
+    std::optional<TableSplitJob> table_split;
 
     DesktopServices desktop;
     std::vector<FileDrop> file_drops;     // dropped since the last frame

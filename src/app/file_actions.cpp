@@ -8,6 +8,7 @@
 
 #include "app/edit_commands.hpp"
 #include "app/ad_export_flow.hpp"
+#include "app/persistence/export_profiles.hpp"
 #include "app/persistence/session.hpp"
 #include "core/editing/edit_labels.hpp"
 #include "app/persistence/settings.hpp"
@@ -161,7 +162,7 @@ void save_results(CombinatorApp& app, const ExportTiming& timing) {
         start_ad_check(app, timing);  // the file is asked for in the validation panel
         return;
     }
-    if (app.export_xlsx) {
+    if (app.export_profiles.plain_xlsx()) {
         if (!results_fit_one_sheet(app.results.size())) {
             app.xlsx_overflow_asked = true;
             return;
@@ -172,6 +173,22 @@ void save_results(CombinatorApp& app, const ExportTiming& timing) {
     save_results_as(app, app.settings.default_export_format == ExportFormat::CSV ? ResultFileKind::Csv
                                                                                  : ResultFileKind::Txt,
                     false, timing);
+}
+
+void apply_export_choice(CombinatorApp& app) {
+    if (!app.export_choice_request) return;
+    const ExportChoice choice = *app.export_choice_request;
+    app.export_choice_request.reset();
+    ExportProfiles& profiles = app.export_profiles;
+    const ExportProfiles before = profiles;
+    if (choice.platform) profiles.selected = *choice.platform;
+    if (choice.plain_file_type) profiles.plain().file_type = *choice.plain_file_type;
+    if (profiles.selected != before.selected || profiles.plain().file_type != before.plain().file_type)
+        save_export_profiles(profiles);
+    if (choice.text_format && *choice.text_format != app.settings.default_export_format) {
+        app.settings.default_export_format = *choice.text_format;
+        save_settings(app.settings);
+    }
 }
 
 FileDialogRequest xlsx_dialog_request(const std::optional<std::string>& last_save_dir) {

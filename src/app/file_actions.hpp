@@ -54,7 +54,7 @@ void handle_export_outcome(CombinatorApp& app, const ExportOutcome& outcome);
 // handle_export_outcome; nothing at all with no results, nor while another
 // copy or file write works. With an ad platform chosen in "내보내기 형식"
 // it starts that export's check instead (ad_export_flow.hpp).
-// With XLSX chosen (export_xlsx) and more results
+// With XLSX chosen for the plain list and more results
 // than one sheet holds, no dialog yet: the results card asks first
 // (xlsx_overflow_asked), then save_results_as follows the answer.
 void save_results(CombinatorApp& app, const ExportTiming& timing = {});
@@ -74,6 +74,11 @@ enum class ResultFileKind : std::uint8_t { Txt, Csv, Xlsx };
 void save_results_as(CombinatorApp& app, ResultFileKind kind, bool split_sheets, const ExportTiming& timing = {});
 void save_results_xlsx_to(CombinatorApp& app, const std::filesystem::path& path, bool split_sheets,
                           const ExportTiming& timing = {});
+
+// Stores the choice a view asked for (app.export_choice_request) and
+// writes the files that keep it; a failed write is not reported (the
+// choice holds for this session). Nothing without a request.
+void apply_export_choice(CombinatorApp& app);
 
 // Between frames: the outcome of a copy or file write that has ended on
 // its worker (waiting up to `wait`), with its toast and, for a saved file,

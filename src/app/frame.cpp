@@ -103,9 +103,11 @@ bool update_frame_unguarded(CombinatorApp& app) {
     reapply_theme_if_dirty(app);
     collect_export(app);
     collect_table_import(app);
+    collect_table_split(app);
     run_shortcuts(app);
     draw_central_area(app);
     carry_out_action_requests(app);
+    apply_export_choice(app);
     apply_file_drops(app);
     app.editor.end_frame(app.workspace, edit_time(app));
     release_text_field_if_asked(app);
@@ -126,7 +128,7 @@ bool update_frame_unguarded(CombinatorApp& app) {
     const double own_time = app.now_seconds() - started;
     app.unseen_seconds = own_time >= kNoticeableWait ? own_time : 0.0;
     return counting || (app.run_job && app.run_job->busy()) || results_in_use(app) || app.find.focus_field ||
-           app.table_import.has_value();
+           app.table_import.has_value() || app.table_split.has_value();
 }
 
 }  // namespace

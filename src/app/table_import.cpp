@@ -2,11 +2,15 @@
 #include "app/table_import.hpp"
 
 #include <algorithm>
+#include <optional>
 
+#include "app/edit_commands.hpp"
 #include "core/combinator/engine.hpp"
+#include "core/editing/edit_labels.hpp"
 #include "core/text_template.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/utf8_path.hpp"
+#include "ui/fonts.hpp"
 #include "ui/ui_text.hpp"
 
 namespace kalvo {
@@ -15,13 +19,41 @@ namespace {
 
 namespace text = ui::text;
 
-std::string group_range_text(std::size_t target, std::size_t columns) {
-    const GroupRange range = split_group_range(target, columns);
-    if (range.first == range.last) return std::to_string(range.first);
-    return fill_template(text::kGroupRange, {std::to_string(range.first), std::to_string(range.last)});
+std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
+
+// The job in `slot` once its worker has ended (waiting up to `wait`),
+// taken out of the slot.
+template <typename Job>
+std::optional<Job> take_finished(std::optional<Job>& slot, std::chrono::milliseconds wait) {
+    if (!slot || slot->result.wait_for(wait) != std::future_status::ready) return std::nullopt;
+    std::optional<Job> job = std::move(slot);
+    slot.reset();
+    return job;
 }
 
-std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
+// On the worker: the split and what the window's caches need to know of
+// each new text. The table, taken by value, is freed here too rather than
+// on the window's thread (a million cells took 13 ms there).
+PlannedSplit plan_split(Table table, const TableSplitOptions& options, std::atomic<std::size_t>* cells_done) {
+    PlannedSplit planned;
+    planned.fill = plan_table_split(table, options, cells_done);
+    for (const GroupFill& group : planned.fill.groups) {
+        planned.counted.push_back(GroupTextCounts::count(group.lines));
+        planned.scanned.push_back(ui::text::scan_text(group.lines));
+    }
+    return planned;
+}
+
+// After the split has landed: the caches take what the worker found
+// instead of passing over the new texts in the next frame.
+void adopt_split_texts(CombinatorApp& app, std::size_t first, PlannedSplit& planned) {
+    for (std::size_t i = 0; i < planned.counted.size() && first + i < app.workspace.groups.size(); ++i) {
+        if (planned.counted[i].text.empty()) continue;
+        const std::string& text = app.workspace.groups[first + i].text;
+        app.group_counts.adopt(first + i, text, std::move(planned.counted[i]));
+        ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]));
+    }
+}
 
 }  // namespace
 
@@ -75,10 +107,9 @@ void import_table_from(CombinatorApp& app, const std::filesystem::path& path, st
 }
 
 bool collect_table_import(CombinatorApp& app, std::chrono::milliseconds wait) {
-    if (!app.table_import || app.table_import->result.wait_for(wait) != std::future_status::ready) return false;
-    TableImportJob job = std::move(*app.table_import);
-    app.table_import.reset();
-    ImportedTable imported = job.result.get();
+    std::optional<TableImportJob> job = take_finished(app.table_import, wait);
+    if (!job) return false;
+    ImportedTable imported = job->result.get();
     if (imported.problem != ImportProblem::None || imported.table.cell_count == 0) {
         post_status(app, import_problem_message(imported), true);
         return true;
@@ -86,9 +117,9 @@ bool collect_table_import(CombinatorApp& app, std::chrono::milliseconds wait) {
     TableOffer offer;
     offer.source = TableOffer::Source::File;
     offer.table = std::move(imported.table);
-    offer.options = job.options;
-    offer.file_name = display_name(job.path);
-    offer.path = job.path;
+    offer.options = job->options;
+    offer.file_name = display_name(job->path);
+    offer.path = job->path;
     offer.sheet_names = std::move(imported.sheet_names);
     offer.sheet = imported.sheet;
     app.table_offer = std::move(offer);
@@ -102,19 +133,39 @@ void choose_offer_sheet(CombinatorApp& app, std::size_t sheet) {
 }
 
 void accept_table_offer(CombinatorApp& app) {
-    if (!app.table_offer) return;
+    if (!app.table_offer || app.table_split) return;
     TableOffer offer = std::move(*app.table_offer);
     app.table_offer.reset();
-    Workspace& workspace = app.workspace;
-    const std::size_t target = std::min(offer.options.target, workspace.groups.size());
+    TableSplitJob job;
+    job.cells = offer.table.cell_count;
+    job.columns = offer.table.column_count();
+    job.target = std::min(offer.options.target, app.workspace.groups.size());
+    job.pasted = offer.source == TableOffer::Source::Paste;
+    job.text_before = std::move(offer.text_before);
+    job.text_after = std::move(offer.text_after);
+    offer.options.target = job.target;
+    job.result = std::async(std::launch::async,
+                            [table = std::move(offer.table), options = offer.options, done = job.cells_done]() mutable {
+                                return plan_split(std::move(table), options, done.get());
+                            });
+    app.table_split = std::move(job);
+}
+
+bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait) {
+    std::optional<TableSplitJob> finished = take_finished(app.table_split, wait);
+    if (!finished) return false;
+    TableSplitJob& job = *finished;
+    PlannedSplit planned = job.result.get();
+    const std::size_t first = std::min(planned.fill.first, app.workspace.groups.size());
     // The plain paste comes out again unless the text was edited since.
-    if (offer.source == TableOffer::Source::Paste && target < workspace.groups.size() &&
-        workspace.groups[target].text == offer.text_after)
-        workspace.groups[target].text = std::move(offer.text_before);
-    offer.options.target = target;
-    const GroupsChange change = plan_table_split(workspace, offer.table, offer.options);
-    apply_groups_change(workspace, change);
-    post_status(app, fill_template(text::kSplitDone, {group_range_text(target, offer.table.column_count())}), false);
+    const WorkspaceEditor::PastedText paste{job.target, job.text_before, job.text_after};
+    app.editor.fill_groups(app.workspace, std::move(planned.fill), edit_label::kSplitTable,
+                           job.pasted ? &paste : nullptr);
+    adopt_split_texts(app, first, planned);
+    // Before any keyword area is drawn again with the texts it held.
+    release_text_field_if_asked(app);
+    post_status(app, fill_template(text::kSplitDone, {split_groups_text(job.target, job.columns)}), false);
+    return true;
 }
 
 void paste_offer_plainly(CombinatorApp& app) {
@@ -132,10 +183,16 @@ void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }
 std::string table_offer_question(const TableOffer& offer) {
     const std::string columns = format_with_commas(offer.table.column_count());
     const std::string rows = format_with_commas(offer.table.row_count);
-    const std::string groups = group_range_text(offer.options.target, offer.table.column_count());
+    const std::string groups = split_groups_text(offer.options.target, offer.table.column_count());
     if (offer.source == TableOffer::Source::File)
         return fill_template(text::kTableFileQuestion, {offer.file_name, columns, rows, groups});
     return fill_template(text::kTableQuestion, {columns, rows, groups});
+}
+
+std::string split_groups_text(std::size_t target, std::size_t columns) {
+    const GroupRange range = split_group_range(target, columns);
+    if (range.first == range.last) return std::to_string(range.first);
+    return fill_template(text::kGroupRange, {std::to_string(range.first), std::to_string(range.last)});
 }
 
 std::string import_problem_message(const ImportedTable& imported) {

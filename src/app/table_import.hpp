@@ -31,8 +31,13 @@ bool collect_table_import(CombinatorApp& app, std::chrono::milliseconds wait = s
 // The offer's file read again for another sheet, keeping the choices.
 void choose_offer_sheet(CombinatorApp& app, std::size_t sheet);
 
-// "나눠 넣기": the split, with its toast; the offer ends.
+// "나눠 넣기": the offer ends and its table is split on a worker (a
+// million rows take longer than a frame); ignored while a split runs.
 void accept_table_offer(CombinatorApp& app);
+// Between frames: a finished split (waiting up to `wait`) goes into the
+// groups through the edit layer as one undo step, with its toast. True
+// when one ended.
+bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait = std::chrono::milliseconds{0});
 // "그대로 붙여넣기": the paste stays as it was made; the offer ends. (A group
 // whose text is back to before the paste gets the pasted text again.)
 void paste_offer_plainly(CombinatorApp& app);
@@ -42,6 +47,10 @@ void dismiss_table_offer(CombinatorApp& app);
 // The bar's question: "표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?",
 // with the file's name in front for a file.
 std::string table_offer_question(const TableOffer& offer);
+
+// "1–3" (or "2" for one group): the groups a split of `columns` columns at
+// `target` fills.
+std::string split_groups_text(std::size_t target, std::size_t columns);
 
 // The message of an import problem ("가져오기 실패: ...").
 std::string import_problem_message(const ImportedTable& imported);

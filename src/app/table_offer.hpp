@@ -3,14 +3,18 @@
 // being read or read. No drawing here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "core/combinator/group_text_counts.hpp"
 #include "core/import/import_file.hpp"
 #include "core/import/table_split.hpp"
+#include "ui/text/scanned_text.hpp"
 
 namespace kalvo {
 
@@ -30,6 +34,35 @@ struct TableOffer {
     std::string pasted;
     std::string text_before;
     std::string text_after;
+};
+
+// What the worker makes of a table: the groups' new lines, and for each
+// the counts and characters the window would otherwise find by passing
+// over megabytes of text in one frame.
+struct PlannedSplit {
+    GroupsFill fill;
+    std::vector<GroupTextCounts::CountedText> counted;  // one per group of `fill`
+    std::vector<ui::text::ScannedText> scanned;         // one per group of `fill`
+};
+
+// "나눠 넣기" of a table working on a worker: the columns made into keyword
+// lines, which the edit layer then puts into the groups in one step.
+struct TableSplitJob {
+    std::future<PlannedSplit> result;
+    // Cells taken so far out of `cells`, for the bar's progress.
+    std::shared_ptr<std::atomic<std::size_t>> cells_done = std::make_shared<std::atomic<std::size_t>>(0);
+    std::size_t cells = 0;
+    std::size_t columns = 0;
+    std::size_t target = 0;
+    // A paste: the target group's text before it and as the paste left it,
+    // so the split can take the paste out again.
+    bool pasted = false;
+    std::string text_before;
+    std::string text_after;
+
+    double fraction() const {
+        return cells == 0 ? 0.0 : static_cast<double>(cells_done->load(std::memory_order_relaxed)) / cells;
+    }
 };
 
 // A file being read on a worker, so a sheet of a million rows never holds

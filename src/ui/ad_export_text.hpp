@@ -12,6 +12,8 @@ namespace kalvo::ui::text {
 
 inline constexpr std::string_view kExportFormatButton = "내보내기 형식: {}";
 inline constexpr std::string_view kExportFormatMenuHeading = "내보내기 형식";
+// The plain list with its file type: "일반 목록 · TXT", "일반 목록 · XLSX (엑셀)".
+inline constexpr std::string_view kPlainListAs = "{} · {}";
 inline constexpr std::string_view kAdPanelTitle = "광고 파일 내보내기 · {}";
 inline constexpr std::string_view kAdCheckProgress = "검증 중… {}% ({}초)";
 inline constexpr std::string_view kAdWriteProgress = "광고 파일 저장 중… {}% ({}초)";

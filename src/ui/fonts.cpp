@@ -246,6 +246,29 @@ void FontLibrary::note_group_edit(std::size_t index, const TextEdit& edit) {
     if (edit.at + edit.erased <= noted.size()) apply_edit(noted, edit);
 }
 
+void FontLibrary::adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned) {
+    if (scanned.copy.size() > text.size()) return;
+    if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
+    std::string& noted = noted_group_texts_[index];
+    const std::size_t offset = text.size() - scanned.copy.size();
+    if (offset == 0) {
+        noted = std::move(scanned.copy);
+    } else {
+        const std::size_t kept = noted.size();
+        const bool joined = kept + 1 == offset && text[kept] == '\n';
+        if ((kept != offset && !joined) || text.compare(0, kept, noted) != 0) return;
+        noted.reserve(text.size() + text.size() / 8);
+        if (joined) noted += '\n';
+        noted += scanned.copy;
+    }
+    note_text(scanned.characters);
+}
+
+void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned) {
+    if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context()))
+        library->adopt_group_text(group, text, std::move(scanned));
+}
+
 void note_group_edit_in_context(std::size_t group, const TextEdit& edit) {
     // The library is registered as the const pointer everyone else reads;
     // noting is the one change made through it, from the frame's own thread.

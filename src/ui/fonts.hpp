@@ -21,6 +21,7 @@
 #include "ui/context_link.hpp"
 #include "ui/glyphs/atlas_texture.hpp"
 #include "ui/glyphs/shelf_packer.hpp"
+#include "ui/text/scanned_text.hpp"
 
 #include "core/combinator/text_edit.hpp"
 #include "platform/font_lookup.hpp"
@@ -83,6 +84,11 @@ public:
     // inserted text is looked at, and the text as last noted follows the
     // edit, so the next note_app_text finds nothing new in the group.
     void note_group_edit(std::size_t index, const TextEdit& edit);
+    // Group `index`'s text is now `text`, which is `scanned.copy` itself or
+    // the text noted last followed by it (directly or after one line feed):
+    // its characters as scanned ahead are noted instead of a pass over the
+    // text. Anything else is left for note_app_text.
+    void adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
     // own copy of the pixels is freed) and sends later glyphs there too.
     // The texture must outlive the library's use of it.
@@ -186,6 +192,8 @@ private:
 // note_group_edit on the library registered with the current ImGui
 // context; nothing without one (headless drawing).
 void note_group_edit_in_context(std::size_t group, const TextEdit& edit);
+// adopt_group_text the same way.
+void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned);
 
 // Text on its way to a label or button: the button emoji 📋 💾 📂 (above
 // U+FFFF, which 16-bit ImGui cannot draw) become the private-use code

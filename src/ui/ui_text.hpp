@@ -49,6 +49,7 @@ inline constexpr std::string_view kHeaderNamesCheck = "첫 행은 그룹 이름"
 inline constexpr std::string_view kSheetLabel = "시트";
 inline constexpr std::string_view kImporting = "표를 읽는 중: {}";
 inline constexpr std::string_view kSplitDone = "그룹 {}에 나눠 넣었습니다";
+inline constexpr std::string_view kSplitting = "그룹 {}에 나눠 넣는 중… {}";
 inline constexpr std::string_view kImportDialogTitle = "표 가져오기";
 inline constexpr std::string_view kImportFilter = "표 (CSV, TSV, XLSX)";
 inline constexpr std::string_view kImportFailed = "가져오기 실패: {}";
@@ -218,6 +219,10 @@ inline constexpr std::string_view kExportFormatHeading = "기본 파일 형식";
 // Indexed by ExportFormat.
 inline constexpr std::array<std::string_view, 2> kExportFormats = {"TXT", "CSV"};
 inline constexpr std::string_view kXlsxFormat = "XLSX (엑셀)";
+// Below the two format buttons: where the other ways of writing results are
+// chosen, and which one is in force when it is not TXT or CSV.
+inline constexpr std::string_view kExportChooserNote = "XLSX (엑셀)와 광고 플랫폼 형식은 결과 카드의 \"내보내기 형식\"에서 고릅니다";
+inline constexpr std::string_view kExportChooserInForce = "지금은 \"내보내기 형식\"에서 고른 형식으로 저장합니다: {}";
 inline constexpr std::string_view kXlsxFilter = "XLSX";
 // Asked before an XLSX save of more results than one sheet holds.
 inline constexpr std::string_view kXlsxOverflow = "결과 {}개는 시트 한 장({}행)에 다 들어가지 않습니다.";
@@ -282,9 +287,9 @@ inline constexpr std::array kFixedUiTexts = {
     kResultsDialogTitle, kResultsProposedName, kWorkspaceSaveTitle, kWorkspaceLoadTitle, kWorkspaceFilter,
     kWorkspaceProposedName,
     kImportButton, kTableQuestion, kTableFileQuestion, kGroupRange, kSplitButton, kPastePlainButton, kImportCancel,
-    kAppendChoice, kReplaceChoice, kHeaderNamesCheck, kSheetLabel, kImporting, kSplitDone, kImportDialogTitle,
+    kAppendChoice, kReplaceChoice, kHeaderNamesCheck, kSheetLabel, kImporting, kSplitDone, kSplitting, kImportDialogTitle,
     kImportFilter, kImportFailed, kImportFileTooLarge, kImportTableTooLarge, kImportZipBomb, kImportNotXlsx,
-    kImportNoSheet, kImportEncoding, kImportType, kImportNoXlsx, kImportEmpty, kXlsxFormat, kXlsxFilter,
+    kImportNoSheet, kImportEncoding, kImportType, kImportNoXlsx, kImportEmpty, kXlsxFormat, kExportChooserNote, kExportChooserInForce, kXlsxFilter,
     kXlsxOverflow, kXlsxSplitSheets, kXlsxAsCsv,
     kSettingsTabs[0], kSettingsTabs[1], kSettingsTabs[2], kSettingsTabs[3], kSettingsTabs[4],
     kSettingsTabs[5], kSettingsTabs[6], kSettingsClose, kRestoreDefaults, kDefaultsRestored,

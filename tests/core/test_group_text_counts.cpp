@@ -70,5 +70,40 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
     }
 }
 
+// A text counted ahead (a table split on a worker) is taken whole or after
+// the text counted last, and gives what counting afresh gives; a tail that
+// does not follow the kept copy is left to be counted.
+TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
+    struct Case {
+        const char* what;
+        std::string kept, text, tail;
+        bool adopted;
+    };
+    const std::vector<Case> cases = {
+        {"whole", "old\nx", "가\n\n나", "가\n\n나", true},
+        {"after a line feed the text ended in", "a\nb\n", "a\nb\nc\nd", "c\nd", true},
+        {"after a line feed added", "a\nb", "a\nb\nc\n d", "c\n d", true},
+        {"after a blank line added", "a\n", "a\n\nc", "c", true},
+        {"onto the last line", "a\nb", "a\nbc", "c", false},
+        {"the kept copy is stale", "a\nq", "a\nb\nc", "c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupTextCounts counts;
+        counts.of(0, c.kept);
+        const std::uint64_t generation = counts.generation(0);
+        counts.adopt(0, c.text, GroupTextCounts::count(c.tail));
+        EXPECT_EQ(counts.generation(0) != generation, c.adopted);
+        GroupTextCounts fresh;
+        const GroupTextCounts::Counts expected = fresh.of(0, c.text);
+        // Whatever was adopted or not, asking for the text's counts is right.
+        const GroupTextCounts::Counts got = counts.of(0, c.text);
+        EXPECT_EQ(got.keywords, expected.keywords);
+        EXPECT_EQ(got.lines, expected.lines);
+        EXPECT_EQ(counts.line_starts(0), fresh.line_starts(0));
+        if (c.adopted) EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
+    }
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
+#include "app/persistence/export_profiles.hpp"
 #include "app/persistence/result_format_choice.hpp"
 #include "app/persistence/settings.hpp"
 #include "test_settings_temp_dir.hpp"
@@ -257,14 +260,47 @@ TEST(SettingsFile, SaveIntoAFolderThatCannotExistFailsQuietly) {
     EXPECT_EQ(kalvo::test::file_bytes(dir / "file"), "x");
 }
 
-// The XLSX result-format choice lives beside settings.json in a file of its own.
-TEST(XlsxChoice, OwnFileRoundTripsAndAnythingElseMeansFalse) {
+// The XLSX choice lives in export_profiles.json; an old result_format.json
+// is taken over once and never read (nor written) again.
+TEST(XlsxChoice, OldResultFormatFileIsTakenOverOnce) {
     kalvo::test::TempDir dir;
-    EXPECT_FALSE(kalvo::load_xlsx_choice_from(dir.path()));
-    ASSERT_TRUE(kalvo::save_xlsx_choice_to(dir.path(), true));
-    EXPECT_TRUE(kalvo::load_xlsx_choice_from(dir.path()));
+    const auto put = [&](const char* name, std::string_view bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    EXPECT_FALSE(kalvo::load_export_profiles_from(dir.path()).plain_xlsx());
+    EXPECT_FALSE(std::filesystem::exists(dir / "export_profiles.json"));
+
+    put("result_format.json", "{\"xlsx\": true}");
+    EXPECT_TRUE(kalvo::load_export_profiles_from(dir.path()).plain_xlsx());
+    EXPECT_TRUE(std::filesystem::exists(dir / "export_profiles.json"));
+    put("result_format.json", "{\"xlsx\": false}");
+    EXPECT_TRUE(kalvo::load_export_profiles_from(dir.path()).plain_xlsx());  // not read again
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+
+    // A profiles file of the earlier version (no file type) takes it over too.
+    put("export_profiles.json", "{\"selected\": \"GoogleAds\"}");
+    put("result_format.json", "{\"xlsx\": true}");
+    const kalvo::ExportProfiles earlier = kalvo::load_export_profiles_from(dir.path());
+    EXPECT_EQ(earlier.selected, kalvo::AdPlatform::GoogleAds);
+    EXPECT_EQ(earlier.plain().file_type, kalvo::ExportFileType::Xlsx);
+
     for (const char* text : {"{\"xlsx\": 1}", "{\"xlsx\": true, \"x\": 1}", "[true]", "", "{\"xlsx\": true"})
         EXPECT_FALSE(kalvo::read_xlsx_choice_text(text).has_value()) << text;
-    EXPECT_EQ(kalvo::read_xlsx_choice_text(kalvo::write_xlsx_choice_text(false)), false);
+}
+
+TEST(XlsxChoice, PlainFileTypeRoundTripsInTheProfilesFile) {
+    for (const kalvo::ExportFileType type : {kalvo::ExportFileType::Text, kalvo::ExportFileType::Xlsx}) {
+        kalvo::ExportProfiles profiles;
+        profiles.plain().file_type = type;
+        bool named = false;
+        const kalvo::ExportProfiles back =
+            kalvo::read_export_profiles_text(kalvo::write_export_profiles_text(profiles), &named);
+        EXPECT_TRUE(named);
+        EXPECT_EQ(back.plain().file_type, type);
+    }
+    // Only the plain list with XLSX writes a workbook; a platform writes its own files.
+    kalvo::ExportProfiles profiles;
+    profiles.plain().file_type = kalvo::ExportFileType::Xlsx;
+    profiles.selected = kalvo::AdPlatform::Naver;
+    EXPECT_FALSE(profiles.plain_xlsx());
 }

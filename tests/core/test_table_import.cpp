@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/combinator/workspace_edit.hpp"
+#include "core/editing/workspace_editor.hpp"
 #include "core/import/import_file.hpp"
 #include "core/import/table.hpp"
 #include "core/import/table_split.hpp"
@@ -138,6 +139,11 @@ kalvo::Workspace three_groups() {
     return w;
 }
 
+void split_into(kalvo::WorkspaceEditor& editor, kalvo::Workspace& w, const Table& table,
+                const kalvo::TableSplitOptions& options) {
+    editor.fill_groups(w, kalvo::plan_table_split(table, options), "표 나눠 넣기");
+}
+
 }  // namespace
 
 TEST(TableSplit, ColumnsGoToGroupsFromTheTarget) {
@@ -164,23 +170,36 @@ TEST(TableSplit, ColumnsGoToGroupsFromTheTarget) {
          {{0, 1, 2, 3}, {1}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         kalvo::Workspace w = three_groups();
-        const kalvo::GroupsChange change = kalvo::plan_table_split(w, table, c.options);
-        EXPECT_EQ(change.old_group_count, 3u) << c.what;
-        kalvo::apply_groups_change(w, change);
-        ASSERT_EQ(w.groups.size(), c.groups.size()) << c.what;
+        const kalvo::Workspace original = w;
+        kalvo::WorkspaceEditor editor;
+        editor.start_from(w);
+        split_into(editor, w, table, c.options);
+        ASSERT_EQ(w.groups.size(), c.groups.size());
         for (std::size_t g = 0; g < w.groups.size(); ++g) {
-            EXPECT_EQ(w.groups[g].name, c.groups[g].name) << c.what << " group " << g;
-            EXPECT_EQ(w.groups[g].text, c.groups[g].text) << c.what << " group " << g;
+            EXPECT_EQ(w.groups[g].name, c.groups[g].name) << " group " << g;
+            EXPECT_EQ(w.groups[g].text, c.groups[g].text) << " group " << g;
         }
-        EXPECT_EQ(w.patterns, c.patterns) << c.what;
+        EXPECT_EQ(w.patterns, c.patterns);
+        // One step: undone and redone whole, added groups and names included.
+        const kalvo::Workspace split = w;
+        EXPECT_EQ(editor.undo(w), std::optional<std::string>("표 나눠 넣기"));
+        EXPECT_EQ(w, original);
+        EXPECT_EQ(editor.redo(w), std::optional<std::string>("표 나눠 넣기"));
+        EXPECT_EQ(w, split);
+        EXPECT_EQ(editor.undo(w), std::optional<std::string>("표 나눠 넣기"));
+        EXPECT_EQ(editor.undo(w), std::nullopt);
+        EXPECT_EQ(w, original);
     }
 }
 
 TEST(TableSplit, EmptyHeaderCellKeepsTheName) {
     kalvo::Workspace w = three_groups();
     const Table table = kalvo::parse_delimited("\tB\nx\ty\n", '\t');
-    kalvo::apply_groups_change(w, kalvo::plan_table_split(w, table, {0, true, true}));
+    kalvo::WorkspaceEditor editor;
+    editor.start_from(w);
+    split_into(editor, w, table, {0, true, true});
     EXPECT_EQ(w.groups[0].name, "그룹 1");
     EXPECT_EQ(w.groups[1].name, "B");
     EXPECT_EQ(w.groups[0].text, "x");

@@ -106,7 +106,10 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
         {"작업 세트 불러오기",
          [](EditorState& f) { f.editor.replace(f.ws, workspace_of({"p\nq\nr"}, {{0, 0}}), "작업 세트 불러오기"); }},
         {"그룹 3 파일 추가", [](EditorState& f) { f.editor.append_lines(f.ws, 2, "\xEF\xBB\xBFm\nn"); }},
-        {"그룹 붙여넣기", [](EditorState& f) { f.editor.set_group_texts(f.ws, 1, {"c1", "c2"}, "그룹 붙여넣기"); }},
+        {"표 나눠 넣기",
+         [](EditorState& f) { f.editor.fill_groups(f.ws, {1, false, {{"", "c1"}, {"새 이름", "c2\nc3"}, {"", "d"}}}, "표 나눠 넣기"); }},
+        {"표 나눠 바꾸기",
+         [](EditorState& f) { f.editor.fill_groups(f.ws, {0, true, {{"지역", "r"}, {"", ""}}}, "표 나눠 바꾸기"); }},
         {"그룹 2 키워드 입력", [](EditorState& f) { f.type_in_group(1, "x\ny"); f.frame(2s); }},
     };
     for (const Case& c : cases) {
@@ -124,6 +127,54 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
         EXPECT_EQ(f.editor.undo(f.ws), std::nullopt);
         EXPECT_EQ(dump(f.ws), before);
     }
+}
+
+TEST_F(EditorTest, SplitOfAPasteUndoesToTheTextBeforeThePaste) {
+    struct Case {
+        const char* what;
+        bool typed_just_before;  // the paste shares its step with typing
+    };
+    for (const Case c : {Case{"paste on its own", false}, Case{"paste right after typing", true}}) {
+        SCOPED_TRACE(c.what);
+        EditorState f;
+        const std::string before = dump(f.ws);
+        if (c.typed_just_before) f.type_in_group(0, "a\nbq");
+        const std::string before_paste = f.ws.groups[0].text;
+        f.type_in_group(0, before_paste + "\nu\tv", 50ms);
+        f.frame(2s);  // the bar waited: the paste is a step of its own by now
+        const std::string after_paste = f.ws.groups[0].text;
+        const WorkspaceEditor::PastedText paste{0, before_paste, after_paste};
+        f.editor.fill_groups(f.ws, {0, false, {{"", "u"}, {"", "v"}}}, "표 나눠 넣기", &paste);
+        EXPECT_EQ(f.ws.groups[0].text, before_paste + "\nu");
+        EXPECT_EQ(f.ws.groups[1].text, "x\nv");
+        const std::string split = dump(f.ws);
+        EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>("표 나눠 넣기"));
+        if (c.typed_just_before) {
+            // Typing and paste are one step: the split goes back to the
+            // paste, the next undo before the typing.
+            EXPECT_EQ(f.ws.groups[0].text, after_paste);
+            f.editor.undo(f.ws);
+        }
+        EXPECT_EQ(dump(f.ws), before);
+        while (f.editor.redo(f.ws)) {
+        }
+        EXPECT_EQ(dump(f.ws), split);
+    }
+}
+
+TEST_F(EditorTest, SplitReplacingBigTextsMovesThemIntoTheHistory) {
+    const std::string big(1 << 20, 'k');
+    ws.groups[0].text = big;
+    editor.start_from(ws);
+    editor.fill_groups(ws, {0, true, {{"", std::string(1 << 20, 'n')}}}, "표 나눠 넣기");
+    // The old text alone, moved: no copy of it, none of the new one.
+    EXPECT_LT(editor.history().bytes(), big.size() + 4096);
+    editor.fill_groups(ws, {0, false, {{"", std::string(1000, 'a')}}}, "표 나눠 넣기");
+    // An append keeps only the added lines.
+    EXPECT_LT(editor.history().bytes(), big.size() + 1001 + 8192);
+    editor.undo(ws);
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[0].text, big);
 }
 
 TEST_F(EditorTest, ChangesFromOutsideTheFieldAskItToLetGo) {

@@ -15,6 +15,7 @@
 #include "desktop_fakes.hpp"
 #include "ui/theme/apply_theme.hpp"
 #include "ui/ui_text.hpp"
+#include "ui/main_view/ad_export_panel.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo {
@@ -51,7 +52,8 @@ struct AdExportPanelTest : ::testing::Test, test::DesktopFixture {
         ASSERT_TRUE(done());
     }
     void pick_format(std::string_view platform_label) {
-        ui.click(fill_template(ui::text::kExportFormatButton, {rules_of(app.export_profiles.selected).label}));
+        ui.click(fill_template(ui::text::kExportFormatButton,
+                               {ui::export_choice_label(app.export_profiles, app.settings.default_export_format)}));
         ui.step();  // a menu is sized in its first frame and shown from the next
         ui.click(platform_label);
     }
@@ -133,6 +135,26 @@ TEST_F(AdExportPanelTest, KeepingRefusedKeywordsAndChangingChoicesInThePanel) {
     EXPECT_NE(bytes.find("\r\n광고그룹 1 2,"), std::string::npos) << "split at 1,000 keywords";
 }
 
+#ifdef KALVO_HAS_XLSX
+TEST_F(AdExportPanelTest, XlsxIsOneChoiceOfThePickerAndKeptInTheProfilesFile) {
+    pick_format("일반 목록 · XLSX (엑셀)");
+    EXPECT_TRUE(app.export_profiles.plain_xlsx());
+    EXPECT_TRUE(load_export_profiles().plain_xlsx());
+    EXPECT_EQ(app.settings.default_export_format, ExportFormat::TXT);  // settings.json keeps TXT or CSV
+    ui.step();
+    ui.require("내보내기 형식: 일반 목록 · XLSX (엑셀)");
+    dialogs.choose(out / "plain.xlsx");
+    ui.click(ui::text::kSaveButton);
+    step_until([&] { return std::filesystem::exists(out / "plain.xlsx"); });
+    EXPECT_EQ(dialogs.requests.back().proposed_name, "keywords.xlsx");
+
+    pick_format("일반 목록 · CSV");
+    EXPECT_FALSE(app.export_profiles.plain_xlsx());
+    EXPECT_EQ(app.settings.default_export_format, ExportFormat::CSV);
+    EXPECT_EQ(load_settings().default_export_format, ExportFormat::CSV);
+}
+#endif
+
 TEST_F(AdExportPanelTest, CancelClosesThePanelAndThePlainFormatSavesAsBefore) {
     pick_format("Microsoft Advertising");
     ui.click(ui::text::kSaveButton);
@@ -144,7 +166,7 @@ TEST_F(AdExportPanelTest, CancelClosesThePanelAndThePlainFormatSavesAsBefore) {
     EXPECT_FALSE(shown(ui::text::kValidationHeading));
     EXPECT_FALSE(results_in_use(app));
 
-    pick_format("일반 목록");
+    pick_format("일반 목록 · TXT");
     dialogs.choose(out / "plain.txt");
     ui.click(ui::text::kSaveButton);
     step_until([&] { return std::filesystem::exists(out / "plain.txt"); });

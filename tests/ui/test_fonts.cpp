@@ -137,6 +137,28 @@ TEST_F(FontFixture, NotedHangulIsAddedBetweenFramesWhereUserTextIsDrawnOnly) {
     ui.step();  // the fonts draw a frame
 }
 
+// A group text scanned ahead on a worker: its characters are noted, and
+// the kept copy follows, so the next note of the app finds nothing new.
+TEST_F(FontFixture, GroupTextScannedAheadIsNotedWithoutAPassOverIt) {
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    CombinatorApp app;
+    app.workspace.groups.push_back({"그룹", "a"});
+    fonts.note_app_text(app);
+    fonts.add_pending_glyphs(kNoBudget);
+    const ui::text::ScannedText scanned = ui::text::scan_text("뷁\n뷁쀍\n😀");
+    EXPECT_EQ(scanned.characters, "뷁쀍😀");
+    // A text that does not follow the noted copy is left for note_app_text.
+    fonts.adopt_group_text(0, "zz\n" + scanned.copy, scanned);
+    EXPECT_FALSE(fonts.has_pending());
+    app.workspace.groups[0].text = "a\n" + scanned.copy;
+    fonts.adopt_group_text(0, app.workspace.groups[0].text, scanned);
+    EXPECT_TRUE(fonts.has_pending());
+    EXPECT_TRUE(fonts.add_pending_glyphs(kNoBudget));
+    EXPECT_TRUE(has_glyph(font_for(13), U'쀍'));
+    ui.step();
+}
+
 // Labels with user data get their glyphs at the size they are drawn at,
 // from the drawing alone (the app's own texts are not noted here): a
 // folder in the Export tab at 12 points, a file name in a toast at 13.

@@ -211,7 +211,7 @@ TEST(ResultsActionRow, CopyIsAnAccentButtonAtLeast140By32) {
     EXPECT_GE(copy.max.x - copy.min.x, 140.0f);
     EXPECT_GE(copy.max.y - copy.min.y, 32.0f);
     const ui::LoggedWidget& save = f.ui.require("💾 파일 저장");
-    const ui::LoggedWidget& format = f.ui.require("내보내기 형식: 일반 목록");
+    const ui::LoggedWidget& format = f.ui.require("내보내기 형식: 일반 목록 · TXT");
     const ui::LoggedWidget& save_ws = f.ui.require("📂 작업 저장");
     const ui::LoggedWidget& load_ws = f.ui.require("📂 작업 불러오기");
     const float spacing = 8.0f;  // the main view's item spacing

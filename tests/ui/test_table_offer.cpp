@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/edit_commands.hpp"
 #include "app/table_import.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "ui/main_view/main_view.hpp"
@@ -28,6 +29,7 @@ struct TableOfferTest : ::testing::Test {
         for (std::size_t i = 0; i < 3; ++i) app.workspace.groups.push_back({default_group_name(i + 1), ""});
         app.workspace.groups[0].text = "old";
         app.workspace.patterns = {{0, 1, 2}};
+        app.editor.start_from(app.workspace);
         ui.set_draw([this] {
             ImGui::SetNextWindowPos({0, 0});
             ImGui::SetNextWindowSize({1050, 800});
@@ -42,6 +44,12 @@ struct TableOfferTest : ::testing::Test {
         ui.click(area);
         ui.press_key(ImGuiKey_End, true);
         ui.press_key(ImGuiKey_V, true);
+        ui.step();
+    }
+    // "나눠 넣기", then the split's worker waited for.
+    void split() {
+        ui.click(kSplit);
+        ASSERT_TRUE(collect_table_split(app, std::chrono::seconds(60)));
         ui.step();
     }
     std::vector<std::string> texts() const {
@@ -76,19 +84,46 @@ TEST_F(TableOfferTest, BlockOfColumnsWaitsInTheBarUnderTheGroupCard) {
 TEST_F(TableOfferTest, SplitPutsEachColumnInItsGroupInOneStep) {
     paste_into("##keywords0", three_columns(3));
     ui.click("첫 행은 그룹 이름");
-    ui.click(kSplit);
+    split();
     EXPECT_EQ(texts(), (std::vector<std::string>{"old\nr1\nr2", "s1\ns2", "m1\nm2"}));
     EXPECT_EQ(app.workspace.groups[0].name, "지역");
     EXPECT_EQ(app.workspace.groups[2].name, "수식어");
     EXPECT_FALSE(app.table_offer.has_value());
     EXPECT_EQ(ui.find(kSplit), nullptr);
+    // Ctrl+Z takes the whole split back, to the text before the paste;
+    // Ctrl+Shift+Z brings it again.
+    undo_edit(app);
+    ui.step();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"old", "", ""}));
+    EXPECT_EQ(app.workspace.groups[0].name, "그룹 1");
+    EXPECT_EQ(app.status_message, std::optional<std::string>("되돌림: 표 나눠 넣기"));
+    redo_edit(app);
+    ui.step();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"old\nr1\nr2", "s1\ns2", "m1\nm2"}));
+    EXPECT_EQ(app.workspace.groups[2].name, "수식어");
+}
+
+TEST_F(TableOfferTest, BarShowsTheSplitsProgressWhileItsWorkerRuns) {
+    paste_into("##keywords0", three_columns(3));
+    ui.click(kSplit);
+    // Not collected yet (the shell collects between frames): the bar shows
+    // the job in place of the offer, its worker's count in full once done.
+    ASSERT_TRUE(app.table_split.has_value());
+    app.table_split->result.wait();
+    ui.step();
+    ui.require("그룹 1–3에 나눠 넣는 중… 100%");
+    EXPECT_EQ(ui.find(kSplit), nullptr);
+    EXPECT_EQ(texts()[1], "");
+    ASSERT_TRUE(collect_table_split(app));
+    ui.step();
+    EXPECT_EQ(texts()[1], "서비스\ns1\ns2");
 }
 
 TEST_F(TableOfferTest, SplitFromTheSecondGroupAddsAGroupAndCanReplace) {
     paste_into("##keywords1", "a\tb\tc\n");
     ui.require("표 형식 (3열 × 1행)을 그룹 2–4에 나눠 넣을까요?");
     ui.click("내용 바꾸기");
-    ui.click(kSplit);
+    split();
     EXPECT_EQ(texts(), (std::vector<std::string>{"old", "a", "b", "c"}));
     EXPECT_EQ(app.workspace.patterns, (std::vector<Pattern>{{0, 1, 2, 3}}));
 }
@@ -131,7 +166,7 @@ TEST_F(TableOfferTest, DroppedCsvIsReadOnAWorkerAndOfferedFromItsGroup) {
     ui.require(csv.path.filename().string() + ": 표 형식 (2열 × 3행)을 그룹 2–3에 나눠 넣을까요?");
     ui.require("취소");
     ui.click("첫 행은 그룹 이름");
-    ui.click(kSplit);
+    split();
     EXPECT_EQ(texts(), (std::vector<std::string>{"old", "강남\n역삼", "맛집, 카페"}));
     EXPECT_EQ(app.workspace.groups[1].name, "지역");
 }

@@ -19,7 +19,7 @@ namespace kalvo {
 TEST(XlsxResults, ChosenWorkbookHoldsTheHeaderAndTheResults) {
     test::DesktopFixture f;
     test::TempDir out;
-    f.app.export_xlsx = true;
+    f.app.export_profiles.plain().file_type = ExportFileType::Xlsx;
     for (std::string_view e : {"a x", "a y", "b x"}) f.app.results.push_back(e);
     f.dialogs.choose(out / "picked.xlsx");
     perform_action(f.app, ActionId::SaveResults);
@@ -39,7 +39,7 @@ TEST(XlsxResults, ChosenWorkbookHoldsTheHeaderAndTheResults) {
 TEST(XlsxResults, TooManyForOneSheetAsksFirstAndCsvLeavesTheChoiceAlone) {
     test::DesktopFixture f;
     test::TempDir out;
-    f.app.export_xlsx = true;
+    f.app.export_profiles.plain().file_type = ExportFileType::Xlsx;
     for (std::size_t i = 0; i <= kXlsxResultsPerSheet; ++i) f.app.results.push_back("k");
     perform_action(f.app, ActionId::SaveResults);
     EXPECT_TRUE(f.dialogs.requests.empty());
@@ -55,7 +55,7 @@ TEST(XlsxResults, TooManyForOneSheetAsksFirstAndCsvLeavesTheChoiceAlone) {
     const std::size_t rows = kXlsxResultsPerSheet + 1;
     EXPECT_EQ(std::filesystem::file_size(out / "all.csv"),
               8 + rows * (1 + line_ending_text(f.app.settings.line_ending).size()));  // "keyword\n", then "k" per row
-    EXPECT_TRUE(f.app.export_xlsx);
+    EXPECT_TRUE(f.app.export_profiles.plain_xlsx());
     EXPECT_EQ(f.app.settings.default_export_format, ExportFormat::TXT);
 }
 

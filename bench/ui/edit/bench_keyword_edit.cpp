@@ -7,7 +7,9 @@
 // draws to let the layout settle), each with the font library's noting of
 // the workspace text as the window does before a frame. The time reported
 // is the thread's CPU time for the whole action; `edit_frame_ms` is the
-// dearest single frame of it. Headless ImGui with the system's fonts in a
+// dearest single frame of it. `Split/1000000x3` is "나눠 넣기" of a table of
+// three columns of a million rows: the frames drawn while its worker runs
+// and after its result lands, `split_frame_ms` the dearest. Headless ImGui with the system's fonts in a
 // texture in memory.
 #include <benchmark/benchmark.h>
 
@@ -15,7 +17,9 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <imgui.h>
@@ -23,6 +27,7 @@
 #include "app/app_lifecycle.hpp"
 #include "app/combinator_app.hpp"
 #include "app/frame.hpp"
+#include "app/table_import.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/theme/apply_theme.hpp"
@@ -147,13 +152,7 @@ public:
     std::pair<double, double> act(Action action) {
         ImGuiIO& io = ImGui::GetIO();
         double total = 0.0, dearest = 0.0;
-        auto timed = [&] {
-            const double t0 = thread_cpu_ms();
-            frame();
-            const double t = thread_cpu_ms() - t0;
-            total += t;
-            dearest = std::max(dearest, t);
-        };
+        auto timed = [&] { timed_frame(total, dearest); };
         auto key = [&](int k, bool ctrl, bool shift) {
             io.KeyCtrl = ctrl;
             io.KeyShift = shift;
@@ -178,8 +177,42 @@ public:
     }
 
     const kalvo::CombinatorApp& app() const { return *app_; }
+    kalvo::CombinatorApp& app() { return *app_; }
+
+    // "나눠 넣기" of `table` into the first groups: the frames from the
+    // click until the worker's result is in the groups, and the settle
+    // frames after it. Returns {total CPU ms, dearest frame ms}.
+    std::pair<double, double> split(kalvo::Table table) {
+        kalvo::TableOffer offer;
+        offer.table = std::move(table);
+        offer.options.replace = true;
+        app_->table_offer = std::move(offer);
+        double total = 0.0, dearest = 0.0;
+        auto timed = [&] { timed_frame(total, dearest); };
+        const double t0 = thread_cpu_ms();
+        kalvo::accept_table_offer(*app_);
+        total = thread_cpu_ms() - t0;
+        dearest = total;
+        // The window draws about every 16 ms while the worker runs.
+        while (app_->table_split) {
+            timed();
+            if (app_->table_split) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        for (int i = 0; i < kSettleFrames; ++i) timed();
+        return {total, dearest};
+    }
 
 private:
+    // One frame, its thread CPU time added to `total` and kept in
+    // `dearest` when it is the dearest so far.
+    void timed_frame(double& total, double& dearest) {
+        const double t0 = thread_cpu_ms();
+        frame();
+        const double t = thread_cpu_ms() - t0;
+        total += t;
+        dearest = std::max(dearest, t);
+    }
+
     void press(int k, bool ctrl, bool shift) {
         ImGuiIO& io = ImGui::GetIO();
         io.KeyCtrl = ctrl;
@@ -217,6 +250,35 @@ void edit(benchmark::State& state, int lines, Action action) {
     state.counters["bytes"] = static_cast<double>(after);
 }
 
+// A table of three columns of `rows` cells as a spreadsheet pastes it.
+kalvo::Table three_columns(int rows) {
+    kalvo::TableBuilder builder;
+    for (int c = 0; c < 3; ++c) {
+        const std::string lines = korean_lines(rows, c * rows);
+        std::size_t start = 0;
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t end = std::min(lines.find('\n', start), lines.size());
+            builder.add(static_cast<std::size_t>(r), static_cast<std::size_t>(c), lines.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return builder.finish();
+}
+
+void split_table(benchmark::State& state, int rows) {
+    Window window(2000);
+    const kalvo::Table table = three_columns(rows);
+    double dearest = 0.0;
+    for (auto _ : state) {
+        const auto [total, frame_max] = window.split(table);
+        dearest = std::max(dearest, frame_max);
+        state.SetIterationTime(total / 1e3);
+    }
+    if (window.app().workspace.groups[2].text.size() < static_cast<std::size_t>(rows))
+        state.SkipWithError("the split did not reach the groups");
+    state.counters["split_frame_ms"] = dearest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +298,12 @@ int main(int argc, char** argv) {
             })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(lines > 100'000 ? 20 : 100);
         }
     }
+    // Splitting a pasted or imported table of a million rows: the worker
+    // makes the groups' texts while the window goes on drawing.
+    benchmark::RegisterBenchmark("Split/1000000x3", [](benchmark::State& s) { split_table(s, 1'000'000); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/persistence/result_format_choice.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/data_folder.hpp"
 
@@ -14,6 +15,8 @@ using nlohmann::json;
 constexpr std::string_view kAdGroupModes[] = {"Pattern", "GroupKeyword", "Single"};
 constexpr std::string_view kNegativeLevels[] = {"AdGroup", "Campaign"};
 constexpr std::string_view kListLayouts[] = {"AdGroupColumn", "FilePerAdGroup", "Template"};
+constexpr std::string_view kFileTypes[] = {"Text", "XLSX"};
+constexpr const char* kPlainFileTypeKey = "plain_file_type";
 
 template <typename Enum, std::size_t N>
 void read_enum(const json& object, const char* key, const std::string_view (&names)[N], Enum& value) {
@@ -119,14 +122,18 @@ std::string write_export_profiles_text(const ExportProfiles& profiles) {
         all[std::string(platform_name(static_cast<AdPlatform>(i)))] = profile_json(profiles.profiles[i]);
     json doc = json::object();
     doc["selected"] = platform_name(profiles.selected);
+    doc[kPlainFileTypeKey] = kFileTypes[static_cast<std::size_t>(profiles.plain().file_type)];
     doc["profiles"] = all;
     return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-ExportProfiles read_export_profiles_text(std::string_view text) {
+ExportProfiles read_export_profiles_text(std::string_view text, bool* has_file_type) {
     ExportProfiles profiles;
+    if (has_file_type != nullptr) *has_file_type = false;
     const json doc = json::parse(text, nullptr, false);
     if (!doc.is_object()) return profiles;
+    if (has_file_type != nullptr) *has_file_type = doc.contains(kPlainFileTypeKey);
+    read_enum(doc, kPlainFileTypeKey, kFileTypes, profiles.plain().file_type);
     if (auto it = doc.find("selected"); it != doc.end() && it->is_string())
         platform_from_name(it->get_ref<const std::string&>(), profiles.selected);
     if (auto it = doc.find("profiles"); it != doc.end() && it->is_object())
@@ -139,8 +146,14 @@ ExportProfiles read_export_profiles_text(std::string_view text) {
 ExportProfiles load_export_profiles_from(const std::filesystem::path& folder) {
     std::error_code error;
     auto bytes = read_whole_file(folder / kExportProfilesFileName, error);
-    if (!bytes) return {};
-    return read_export_profiles_text(*bytes);
+    bool has_file_type = false;
+    ExportProfiles profiles = bytes ? read_export_profiles_text(*bytes, &has_file_type) : ExportProfiles{};
+    if (has_file_type) return profiles;
+    if (const std::optional<bool> xlsx = load_old_xlsx_choice_from(folder)) {
+        profiles.plain().file_type = *xlsx ? ExportFileType::Xlsx : ExportFileType::Text;
+        save_export_profiles_to(folder, profiles);  // a failed write only means reading the old file again
+    }
+    return profiles;
 }
 
 bool save_export_profiles_to(const std::filesystem::path& folder, const ExportProfiles& profiles) {

@@ -50,6 +50,43 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
     return entry.counts;
 }
 
+GroupTextCounts::CountedText GroupTextCounts::count(std::string text) {
+    CountedText counted;
+    counted.counts.keywords = count_keywords(text);
+    index_lines(text, 0, counted.starts);
+    counted.counts.lines = counted.starts.size();
+    counted.text = std::move(text);
+    return counted;
+}
+
+void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedText counted) {
+    if (counted.text.size() > text.size()) return;
+    if (index >= entries_.size()) entries_.resize(index + 1);
+    Entry& entry = entries_[index];
+    const std::size_t offset = text.size() - counted.text.size();
+    if (offset == 0) {
+        entry.text = std::move(counted.text);
+        entry.counts = counted.counts;
+        entry.starts = std::move(counted.starts);
+        entry.generation = ++recounts_;
+        return;
+    }
+    // After the text counted last: each line of the tail adds a start; its
+    // first line begins a line of its own only after the added line feed.
+    const std::size_t kept = entry.text.size();
+    const bool joined = kept + 1 == offset && text[kept] == '\n';
+    if ((kept != offset && !joined) || text.compare(0, kept, entry.text) != 0) return;
+    if (!joined && kept > 0 && entry.text.back() != '\n') return;  // the tail would lengthen the last line
+    entry.text.reserve(text.size() + text.size() / 8);
+    if (joined) entry.text += '\n';
+    entry.text += counted.text;
+    entry.starts.reserve(entry.starts.size() + counted.starts.size());
+    for (std::size_t i = joined ? 0 : 1; i < counted.starts.size(); ++i) entry.starts.push_back(offset + counted.starts[i]);
+    entry.counts.keywords += counted.counts.keywords;
+    entry.counts.lines = entry.starts.size();
+    entry.generation = ++recounts_;
+}
+
 void GroupTextCounts::apply(std::size_t index, const TextEdit& edit) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];

@@ -25,6 +25,16 @@ public:
         std::size_t lines = 1;       // line feeds + 1
     };
 
+    // A text counted ahead, on a worker, for a group about to take it whole
+    // or at its end (a table split into groups): the copy to keep with it.
+    struct CountedText {
+        std::string text;
+        Counts counts;
+        std::vector<std::size_t> starts{0};
+    };
+    // Any thread: reads nothing but `text`.
+    static CountedText count(std::string text);
+
     // The counts of `text`, the text of the group at `index`.
     const Counts& of(std::size_t index, std::string_view text);
     // The keyword count of every group, in order.
@@ -40,6 +50,11 @@ public:
     // Follows `edit`, just applied to the text last given for `index`,
     // which must be unchanged otherwise.
     void apply(std::size_t index, const TextEdit& edit);
+    // Group `index`'s text is now `text`, which is `counted.text` itself or
+    // the text counted last followed by it (directly or after one line
+    // feed): the counts made ahead are taken instead of a pass over the
+    // text. Anything else is left for of() to count.
+    void adopt(std::size_t index, std::string_view text, CountedText counted);
 
 private:
     struct Entry {

@@ -13,6 +13,8 @@ namespace kalvo {
 struct GroupData {
     std::string name;  // display name, "그룹 {}" for groups the program makes
     std::string text;  // one keyword per line
+
+    friend bool operator==(const GroupData&, const GroupData&) = default;
 };
 
 // Zero-based group indices in combination order. May be empty, may repeat a
@@ -37,6 +39,8 @@ struct Workspace {
     std::vector<GroupData> groups;    // display order; index = position
     std::vector<Pattern> patterns;    // display order
     CombineOptions options;
+
+    friend bool operator==(const Workspace&, const Workspace&) = default;
 };
 
 }  // namespace kalvo

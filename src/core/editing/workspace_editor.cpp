@@ -74,6 +74,31 @@ HistoryStep shape_step(std::string label, WorkspaceShape before, WorkspaceShape 
     return step;
 }
 
+// Group `g`'s text given `lines`: appended on a line of their own as a
+// splice (the step keeps only the added bytes), or put in its place by a
+// swap (the old text moves into the step). `base`: the text to build on
+// instead of the current one, which is then swapped out whole. None when
+// nothing changes.
+std::optional<TextChange> fill_text(std::string& text, std::size_t g, std::string lines, bool replace,
+                                    std::optional<std::string_view> base) {
+    TextChange change;
+    change.target = group_text(g);
+    if (!replace && !base && !text.empty()) {
+        if (lines.empty()) return std::nullopt;
+        if (text.back() != '\n') lines.insert(lines.begin(), '\n');
+        change.splice.offset = text.size();
+        text += lines;
+        change.splice.inserted = std::move(lines);
+        return change;
+    }
+    if (!replace && base && !base->empty())
+        lines = std::string(*base) + (lines.empty() || base->back() == '\n' ? "" : "\n") + lines;
+    change.kind = TextChange::Kind::SwapText;
+    change.parked = std::move(lines);
+    std::swap(text, change.parked);
+    return change;
+}
+
 }  // namespace
 
 std::string lines_to_append(std::string_view group_text, std::string_view dropped) {
@@ -175,23 +200,68 @@ void WorkspaceEditor::append_lines(Workspace& workspace, std::size_t index, std:
     release_field_ = true;
 }
 
-void WorkspaceEditor::set_group_texts(Workspace& workspace, std::size_t first, const std::vector<std::string>& texts,
-                                      std::string_view label) {
+bool WorkspaceEditor::take_back_paste(Workspace& workspace, const PastedText& paste) {
+    std::string& text = workspace.groups[paste.group].text;
+    HistoryStep* top = history_.open_top();
+    const bool paste_step = top != nullptr && !top->has_shape && top->changes.size() == 1 &&
+                            top->changes[0].kind == TextChange::Kind::Splice &&
+                            top->changes[0].target == group_text(paste.group);
+    if (!paste_step) return false;
+    const TextSplice& splice = top->changes[0].splice;
+    revert_splice(text, splice);
+    if (text == paste.before) {
+        history_.drop_top();
+        return true;
+    }
+    apply_splice(text, splice);
+    return false;
+}
+
+void WorkspaceEditor::fill_groups(Workspace& workspace, GroupsFill fill, std::string_view label,
+                                  const PastedText* paste) {
     settle(workspace);
     end_typing(workspace);
+    // The group whose text must first go back to before the paste within
+    // this step (the paste could not be taken out on its own).
+    std::optional<std::size_t> unpaste;
+    if (paste != nullptr && paste->group < workspace.groups.size() &&
+        workspace.groups[paste->group].text == paste->after && !take_back_paste(workspace, *paste))
+        unpaste = paste->group;
+    WorkspaceShape before = shape_;
     HistoryStep step;
     step.label = std::string(label);
     step.time = now_;
-    for (std::size_t i = 0; i < texts.size() && first + i < workspace.groups.size(); ++i) {
-        std::string& text = workspace.groups[first + i].text;
-        TextChange change;
-        change.target = group_text(first + i);
-        change.splice = splice_between(text, texts[i]);
-        if (change.splice.empty()) continue;
-        apply_splice(text, change.splice);
-        step.changes.push_back(std::move(change));
+    const std::size_t old_count = workspace.groups.size();
+    const std::size_t first = std::min(fill.first, old_count);
+    // Existing groups first, new ones after them: the step's splices are
+    // then checked against texts that the insertions do not move.
+    for (std::size_t i = 0; i < fill.groups.size(); ++i) {
+        const std::size_t g = first + i;
+        GroupFill& f = fill.groups[i];
+        if (g >= old_count) {
+            kalvo::add_group(workspace);
+            workspace.groups[g].text = std::move(f.lines);
+            TextChange inserted;
+            inserted.kind = TextChange::Kind::InsertGroup;
+            inserted.index = g;
+            step.changes.push_back(std::move(inserted));
+        } else {
+            const std::optional<std::string_view> base =
+                unpaste == g ? std::optional<std::string_view>(paste->before) : std::nullopt;
+            if (std::optional<TextChange> change = fill_text(workspace.groups[g].text, g, std::move(f.lines),
+                                                             fill.replace, base))
+                step.changes.push_back(std::move(*change));
+        }
+        if (!f.name.empty()) workspace.groups[g].name = std::move(f.name);
     }
-    if (step.changes.empty()) return;
+    WorkspaceShape after = shape_of(workspace);
+    if (after != before) {
+        step.has_shape = true;
+        step.before = std::move(before);
+        step.after = after;
+    }
+    if (step.changes.empty() && !step.has_shape) return;
+    shape_ = std::move(after);
     record(std::move(step));
     release_field_ = true;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/combinator/workspace.hpp"
+#include "core/editing/groups_fill.hpp"
 #include "core/editing/text_target.hpp"
 #include "core/editing/workspace_history.hpp"
 
@@ -46,10 +47,20 @@ public:
     void replace(Workspace& workspace, Workspace replacement, std::string_view label);
     // A dropped file's lines added to the end of group `index`.
     void append_lines(Workspace& workspace, std::size_t index, std::string_view dropped);
-    // Several group texts changed at once (a multi-column paste): one step.
-    // `texts[i]` is the new text of group `first + i`.
-    void set_group_texts(Workspace& workspace, std::size_t first, const std::vector<std::string>& texts,
-                         std::string_view label);
+    // Several groups filled at once (a spreadsheet table split into its
+    // columns): groups are added as "+ 그룹 추가" adds them, names set, lines
+    // appended or put in place of the texts; all of it one step. The texts
+    // move into the workspace and the replaced ones into the step, so a
+    // million-row split costs no copy. With `paste`, the plain paste the
+    // split stands for is taken out first, its own step with it, so undo
+    // goes back to the text before the paste.
+    struct PastedText {
+        std::size_t group = 0;
+        std::string_view before;  // the group's text before the paste
+        std::string_view after;   // and as the paste left it
+    };
+    void fill_groups(Workspace& workspace, GroupsFill fill, std::string_view label,
+                     const PastedText* paste = nullptr);
 
     // ----- Text fields. The field with the keyboard calls typing_in() in
     // every frame it is drawn, before it may change its text; after a
@@ -106,6 +117,9 @@ private:
     void settle(Workspace& workspace);
     void record(HistoryStep step);
     void after_outside_change(const Workspace& workspace);
+    // True when the paste was taken out with its own step; false when the
+    // text is as the paste left it but the paste shares a step with typing.
+    bool take_back_paste(Workspace& workspace, const PastedText& paste);
 
     WorkspaceHistory history_;
     WorkspaceShape shape_;  // the shape as the history last recorded it

@@ -49,11 +49,13 @@ bool fits(const Workspace& workspace, const HistoryStep& step, bool forward) {
             if (forward ? c.index >= groups : c.index > groups) return false;
             groups += forward ? -1 : 1;
             return true;
+        case TextChange::Kind::SwapText: return c.target.kind == TextKind::GroupText && c.target.group < groups;
         }
         return false;
     };
-    // Splices are checked against the texts as they stand; a step mixing
-    // splices with group insertions is never made.
+    // Splices are checked against the texts as they stand: a step that
+    // mixes them with group insertions inserts only after its splices, at
+    // the end of the list, so no splice's text moves.
     if (forward) {
         for (const TextChange& c : step.changes)
             if (!check(c)) return false;
@@ -81,6 +83,7 @@ void carry_in(Workspace& workspace, HistoryStep& step) {
         case TextChange::Kind::Splice: apply_splice(*text_of(workspace, c.target), c.splice); break;
         case TextChange::Kind::InsertGroup: insert_group(workspace, c.index, c.parked); break;
         case TextChange::Kind::RemoveGroup: remove_group_into(workspace, c.index, c.parked); break;
+        case TextChange::Kind::SwapText: std::swap(workspace.groups[c.target.group].text, c.parked); break;
         }
     }
     if (step.has_shape) apply_shape(workspace, step.after);
@@ -93,6 +96,7 @@ void carry_out(Workspace& workspace, HistoryStep& step) {
         case TextChange::Kind::Splice: revert_splice(*text_of(workspace, c.target), c.splice); break;
         case TextChange::Kind::InsertGroup: remove_group_into(workspace, c.index, c.parked); break;
         case TextChange::Kind::RemoveGroup: insert_group(workspace, c.index, c.parked); break;
+        case TextChange::Kind::SwapText: std::swap(workspace.groups[c.target.group].text, c.parked); break;
         }
     }
     if (step.has_shape) apply_shape(workspace, step.before);

@@ -1,7 +1,8 @@
 // The undo history of the workspace: the steps carried out, each with what
 // it takes to carry it back out and in again. Group texts are never copied
 // into it: a typing burst keeps only the bytes it changed (a TextSplice);
-// a removed group, a reset or a loaded file parks the texts it took out of
+// a removed group, a reset, a loaded file or a replacing table split parks
+// the texts it took out of
 // the workspace (moved, not copied) until it is undone. Its memory is
 // bounded: past the budget the oldest steps go first.
 #pragma once
@@ -32,9 +33,11 @@ WorkspaceShape shape_of(const Workspace& workspace);
 
 // One change of a text or of the list of group texts, as carried out.
 struct TextChange {
-    enum class Kind : std::uint8_t { Splice, InsertGroup, RemoveGroup };
+    // SwapText: a group's whole text exchanged with `parked` (a text put in
+    // place of another, both moved, never copied).
+    enum class Kind : std::uint8_t { Splice, InsertGroup, RemoveGroup, SwapText };
     Kind kind = Kind::Splice;
-    TextTarget target;       // Splice: the text changed
+    TextTarget target;       // Splice, SwapText: the text changed
     std::size_t index = 0;   // InsertGroup, RemoveGroup: the group's position
     TextSplice splice;       // Splice
     std::string parked;      // a group's text while it is out of the workspace

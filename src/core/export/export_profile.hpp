@@ -34,7 +34,10 @@ enum class NegativeLevel : std::uint8_t { AdGroup, Campaign };
 // one list per ad group, or the user's own template filled in.
 enum class ListLayout : std::uint8_t { AdGroupColumn, FilePerAdGroup, Template };
 
-enum class ExportFileType : std::uint8_t { Csv };
+// Text: CSV for the platforms; for the plain list the TXT or CSV that
+// settings.json's export format names. Xlsx: a workbook (the plain list so
+// far; the platforms' importers are documented for CSV).
+enum class ExportFileType : std::uint8_t { Text, Xlsx };
 
 // The template the user downloaded from the platform, and its columns
 // (zero-based; none: left empty).
@@ -51,7 +54,7 @@ inline constexpr std::string_view kDefaultSingleAdGroup = "광고그룹 1";
 
 struct ExportProfile {
     AdPlatform platform = AdPlatform::Plain;
-    ExportFileType file_type = ExportFileType::Csv;
+    ExportFileType file_type = ExportFileType::Text;
     std::string campaign{kDefaultCampaign};
     AdGroupMode ad_group_mode = AdGroupMode::Pattern;
     std::size_t ad_group_group = 0;             // GroupKeyword: zero-based group index

@@ -3,20 +3,31 @@
 
 #include <algorithm>
 
-#include "core/combinator/workspace_edit.hpp"
-
 namespace kalvo {
 
 namespace {
 
+// Progress is published every this many cells: often enough for a bar that
+// moves, rarely enough to cost nothing.
+constexpr std::size_t kProgressStride = 65'536;
+
 // The column's keywords, one a line, below the header row when there is one.
-std::string column_lines(const std::vector<TableCell>& cells, bool skip_header) {
+std::string column_lines(const std::vector<TableCell>& cells, bool skip_header, std::atomic<std::size_t>* cells_done) {
+    std::size_t bytes = 0;
+    for (const TableCell& cell : cells) bytes += cell.text.size() + 1;
     std::string lines;
+    lines.reserve(bytes);
+    std::size_t since_report = 0;
     for (const TableCell& cell : cells) {
+        if (cells_done != nullptr && ++since_report == kProgressStride) {
+            cells_done->fetch_add(since_report, std::memory_order_relaxed);
+            since_report = 0;
+        }
         if (skip_header && cell.row == 0) continue;
         if (!lines.empty()) lines += '\n';
         lines += cell.text;
     }
+    if (cells_done != nullptr) cells_done->fetch_add(since_report, std::memory_order_relaxed);
     return lines;
 }
 
@@ -25,34 +36,18 @@ std::string header_name(std::string_view cell) { return tidy_quoted_cell(cell); 
 
 }  // namespace
 
-GroupsChange plan_table_split(const Workspace& workspace, const Table& table, const TableSplitOptions& options) {
-    GroupsChange change;
-    change.old_group_count = workspace.groups.size();
-    change.first = std::min(options.target, workspace.groups.size());
-    const std::size_t end = change.first + table.column_count();
-    for (std::size_t g = change.first; g < end; ++g) {
-        const std::vector<TableCell>& cells = table.columns[g - change.first];
-        GroupData group = g < workspace.groups.size() ? workspace.groups[g] : GroupData{default_group_name(g + 1), {}};
-        std::string lines = column_lines(cells, options.header_as_names);
-        if (options.replace || group.text.empty()) {
-            group.text = std::move(lines);
-        } else if (!lines.empty()) {
-            if (group.text.back() != '\n') group.text += '\n';
-            group.text += lines;
-        }
-        if (options.header_as_names) {
-            std::string name = header_name(table.cell(0, g - change.first));
-            if (!name.empty()) group.name = std::move(name);
-        }
-        change.groups.push_back(std::move(group));
+GroupsFill plan_table_split(const Table& table, const TableSplitOptions& options, std::atomic<std::size_t>* cells_done) {
+    GroupsFill fill;
+    fill.first = options.target;
+    fill.replace = options.replace;
+    fill.groups.reserve(table.column_count());
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+        GroupFill group;
+        group.lines = column_lines(table.columns[c], options.header_as_names, cells_done);
+        if (options.header_as_names) group.name = header_name(table.cell(0, c));
+        fill.groups.push_back(std::move(group));
     }
-    return change;
-}
-
-void apply_groups_change(Workspace& workspace, const GroupsChange& change) {
-    const std::size_t end = change.first + change.groups.size();
-    while (workspace.groups.size() < end) add_group(workspace);
-    for (std::size_t i = 0; i < change.groups.size(); ++i) workspace.groups[change.first + i] = change.groups[i];
+    return fill;
 }
 
 GroupRange split_group_range(std::size_t target, std::size_t columns) {

@@ -1,13 +1,13 @@
 // Putting the columns of a table into keyword groups: column k goes to
-// group (target + k), groups are added as needed. Planned as a change of
-// the workspace first (what the preview describes and undo keeps), then
-// applied in one step.
+// group (target + k), groups are added as needed. Planned from the table
+// alone first (on a worker for a big one), then carried out by the edit
+// layer as one undo step.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <vector>
 
-#include "core/combinator/workspace.hpp"
+#include "core/editing/groups_fill.hpp"
 #include "core/import/table.hpp"
 
 namespace kalvo {
@@ -18,19 +18,12 @@ struct TableSplitOptions {
     bool header_as_names = false;   // the first row names the groups and holds no keywords
 };
 
-// The groups from `first` on as they will be after the split; those at
-// `old_group_count` and beyond are new.
-struct GroupsChange {
-    std::size_t first = 0;
-    std::vector<GroupData> groups;
-    std::size_t old_group_count = 0;
-};
-
-GroupsChange plan_table_split(const Workspace& workspace, const Table& table, const TableSplitOptions& options);
-
-// Adds the new groups the way "+ 그룹 추가" does (each joins the first
-// pattern), then sets every changed group's name and text.
-void apply_groups_change(Workspace& workspace, const GroupsChange& change);
+// The groups' new lines and names, column by column. Reads only the table,
+// so it may run on a worker; `cells_done`, when given, counts the cells
+// taken so far (for the progress bar). The edit layer then carries it out
+// in one step (WorkspaceEditor::fill_groups).
+GroupsFill plan_table_split(const Table& table, const TableSplitOptions& options,
+                            std::atomic<std::size_t>* cells_done = nullptr);
 
 // The 1-based numbers of the groups a split of `columns` columns at
 // `target` fills: {first, last}.

@@ -295,22 +295,55 @@ bool accent_button(std::string_view text, bool enabled, const ThemePalette& them
     return clicked && enabled;
 }
 
+std::string plain_list_as(std::string_view file_type) {
+    return fill_template(text::kPlainListAs, {rules_of(AdPlatform::Plain).label, file_type});
+}
+
+// The chooser's entries: the plain list as TXT, CSV or XLSX, then each
+// platform's layout.
+std::vector<ExportChoice> export_choices() {
+    std::vector<ExportChoice> choices = {
+        {AdPlatform::Plain, ExportFileType::Text, ExportFormat::TXT},
+        {AdPlatform::Plain, ExportFileType::Text, ExportFormat::CSV},
+        {AdPlatform::Plain, ExportFileType::Xlsx, std::nullopt},
+    };
+    for (const AdPlatformRules& rules : ad_platform_rules())
+        if (rules.platform != AdPlatform::Plain) choices.push_back({rules.platform, std::nullopt, std::nullopt});
+    return choices;
+}
+
+std::string choice_label(const ExportChoice& choice) {
+    if (choice.platform != AdPlatform::Plain) return std::string(rules_of(*choice.platform).label);
+    if (choice.plain_file_type == ExportFileType::Xlsx) return plain_list_as(text::kXlsxFormat);
+    return plain_list_as(text::kExportFormats[static_cast<std::size_t>(*choice.text_format)]);
+}
+
+bool is_current(const ExportChoice& choice, const ExportProfiles& profiles, ExportFormat text_format) {
+    if (choice.platform != profiles.selected) return false;
+    if (profiles.selected != AdPlatform::Plain) return true;
+    if (choice.plain_file_type != profiles.plain().file_type) return false;
+    return profiles.plain().file_type == ExportFileType::Xlsx || choice.text_format == text_format;
+}
+
 }  // namespace
 
+std::string export_choice_label(const ExportProfiles& profiles, ExportFormat text_format) {
+    if (profiles.selected != AdPlatform::Plain) return std::string(rules_of(profiles.selected).label);
+    return choice_label({AdPlatform::Plain, profiles.plain().file_type, text_format});
+}
+
 void draw_export_format_picker(CombinatorApp& app, const ThemePalette& theme) {
-    const std::string shown =
-        fill_template(text::kExportFormatButton, {rules_of(app.export_profiles.selected).label});
+    const ExportProfiles& profiles = app.export_profiles;
+    const ExportFormat text_format = app.settings.default_export_format;
+    const std::string shown = fill_template(text::kExportFormatButton, {export_choice_label(profiles, text_format)});
     if (secondary_button(shown, theme)) ImGui::OpenPopup(kFormatMenuId);
     if (!ImGui::BeginPopup(kFormatMenuId)) return;
     label(text::kExportFormatMenuHeading, kNoteSize, theme.text_muted);
-    for (const AdPlatformRules& rules : ad_platform_rules()) {
-        const std::string item(rules.label);
-        if (ImGui::Selectable(item.c_str(), rules.platform == app.export_profiles.selected) &&
-            rules.platform != app.export_profiles.selected) {
-            app.export_profiles.selected = rules.platform;
-            save_export_profiles(app.export_profiles);  // a failed write is not reported
-        }
-        log_last_item(rules.label);
+    for (const ExportChoice& choice : export_choices()) {
+        const std::string item = choice_label(choice);
+        const bool chosen = is_current(choice, profiles, text_format);
+        if (ImGui::Selectable(item.c_str(), chosen) && !chosen) app.export_choice_request = choice;
+        log_last_item(item);
     }
     ImGui::EndPopup();
 }

@@ -8,8 +8,12 @@
 
 namespace kalvo::ui {
 
-// The picker button and its menu; choosing a format writes export_profiles.json.
+// The picker button and its menu: the plain list as TXT, CSV or XLSX, or a
+// platform's layout. A choice goes into app.export_choice_request.
 void draw_export_format_picker(CombinatorApp& app, const ThemePalette& theme);
+
+// What the results are written as now: "일반 목록 · CSV", "Google Ads Editor".
+std::string export_choice_label(const ExportProfiles& profiles, ExportFormat text_format);
 
 // The panel, while the export is past its first check; a modal window.
 void draw_ad_export_panel(CombinatorApp& app, const ThemePalette& theme);

@@ -36,7 +36,7 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
         GroupPaste& paste = *group_events.paste;
         offer_pasted_table(app, paste.group, paste.pasted, std::move(paste.before), std::move(paste.after));
     }
-    if (app.table_offer || app.table_import) {
+    if (app.table_offer || app.table_import || app.table_split) {
         const TableOfferChoice choice = draw_table_offer_bar(app, theme);
         gap(kCardGap);
         if (choice.split) accept_table_offer(app);

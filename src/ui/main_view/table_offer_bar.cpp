@@ -11,6 +11,7 @@
 #include "platform/utf8_path.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/chips.hpp"
+#include "ui/main_view/run_progress.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/ui_text.hpp"
 #include "ui/widget_log.hpp"
@@ -94,12 +95,25 @@ void draw_choices(TableOffer& offer, const ThemePalette& theme) {
     log_last_item(text::kHeaderNamesCheck);
 }
 
+// "그룹 1–3에 나눠 넣는 중… 42%" beside a bar, as a run's progress is shown.
+void draw_split_progress(const TableSplitJob& job, const ThemePalette& theme) {
+    const double fraction = std::clamp(job.fraction(), 0.0, 1.0);
+    const std::string percent = std::to_string(static_cast<int>(fraction * 100.0)) + "%";
+    draw_progress_row(fill_template(text::kSplitting, {split_groups_text(job.target, job.columns), percent}), fraction,
+                      theme, {});
+}
+
 }  // namespace
 
 TableOfferChoice draw_table_offer_bar(CombinatorApp& app, const ThemePalette& theme) {
     TableOfferChoice choice;
-    if (!app.table_offer && !app.table_import) return choice;
+    if (!app.table_offer && !app.table_import && !app.table_split) return choice;
     begin_card("##table_offer", theme);
+    if (app.table_split) {
+        draw_split_progress(*app.table_split, theme);
+        end_card();
+        return choice;
+    }
     if (app.table_import) {
         label(fill_template(text::kImporting, {path_to_utf8(app.table_import->path.filename())}), kQuestionSize,
               theme.text_secondary);
