@@ -150,7 +150,12 @@ start_kalvo() {
     KALVO_PID=$!
     WINDOW=""
     if ! wait_until kalvo_window_shown; then
-        fail "no window appeared"; cat "$home/stderr"; return 1
+        fail "no window appeared"; cat "$home/stderr"
+        # Whether the X server itself still answers tells a program fault
+        # from a display that went away.
+        xdpyinfo >/dev/null 2>&1 && echo "(the display $DISPLAY answers)" ||
+            { echo "(the display $DISPLAY does not answer)"; tail -5 "$WORK/xvfb.log"; }
+        return 1
     fi
     # Input sent before the first frame would reach a window without a layout.
     if ! wait_until window_painted; then
