@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/table_import.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/editing/edit_labels.hpp"
 #include "core/text_template.hpp"
@@ -20,6 +21,7 @@ void new_work(CombinatorApp& app) {
     reset_workspace(fresh, app.results, app.elapsed_ms, app.custom_separator_mode, app.settings.default_group_count,
                     app.settings.default_separator);
     app.editor.replace(app.workspace, std::move(fresh), edit_label::kNewWork);
+    forget_tables_of_old_workspace(app);
     release_text_field_if_asked(app);
 }
 

@@ -9,6 +9,7 @@
 #include "app/edit_commands.hpp"
 #include "app/ad_export_flow.hpp"
 #include "app/persistence/export_profiles.hpp"
+#include "app/table_import.hpp"
 #include "app/persistence/session.hpp"
 #include "core/editing/edit_labels.hpp"
 #include "app/persistence/settings.hpp"
@@ -322,6 +323,7 @@ void load_workspace_file_from(CombinatorApp& app, const std::filesystem::path& p
     loaded.options = app.workspace.options;  // the filters and length limits are not in the file
     apply_session_state(loaded, std::move(*state));
     app.editor.replace(app.workspace, std::move(loaded), edit_label::kLoadWorkspace);
+    forget_tables_of_old_workspace(app);
     release_text_field_if_asked(app);
     post_status(app, std::string(text::kWorkspaceLoaded), false);
 }

@@ -156,6 +156,7 @@ bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait) {
     if (!finished) return false;
     TableSplitJob& job = *finished;
     PlannedSplit planned = job.result.get();
+    if (job.abandoned) return true;
     const std::size_t first = std::min(planned.fill.first, app.workspace.groups.size());
     // The plain paste comes out again unless the text was edited since.
     const WorkspaceEditor::PastedText paste{job.target, job.text_before, job.text_after};
@@ -179,6 +180,11 @@ void paste_offer_plainly(CombinatorApp& app) {
 }
 
 void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }
+
+void forget_tables_of_old_workspace(CombinatorApp& app) {
+    app.table_offer.reset();
+    if (app.table_split) app.table_split->abandoned = true;
+}
 
 std::string table_offer_question(const TableOffer& offer) {
     const std::string columns = format_with_commas(offer.table.column_count());

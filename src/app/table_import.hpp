@@ -43,6 +43,10 @@ bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait = st
 void paste_offer_plainly(CombinatorApp& app);
 // "취소": the offer ends, nothing changes.
 void dismiss_table_offer(CombinatorApp& app);
+// After the whole workspace was replaced (new work, a loaded workspace
+// file): the offer made for the old groups ends, and a split working for
+// them is dropped when it finishes instead of filling the new ones.
+void forget_tables_of_old_workspace(CombinatorApp& app);
 
 // The bar's question: "표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?",
 // with the file's name in front for a file.

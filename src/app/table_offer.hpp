@@ -59,6 +59,9 @@ struct TableSplitJob {
     bool pasted = false;
     std::string text_before;
     std::string text_after;
+    // The workspace was replaced (new work, a loaded file) while it worked:
+    // its groups are not the ones it was made for, so it lands nowhere.
+    bool abandoned = false;
 
     double fraction() const {
         return cells == 0 ? 0.0 : static_cast<double>(cells_done->load(std::memory_order_relaxed)) / cells;

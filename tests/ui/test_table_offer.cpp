@@ -135,6 +135,30 @@ TEST_F(TableOfferTest, PastePlainlyKeepsWhatThePasteAlwaysGave) {
     EXPECT_FALSE(app.table_offer.has_value());
 }
 
+// A split started for the old groups must not fill the groups of new work
+// (Ctrl+N while its worker runs), and an offer made for them ends.
+TEST_F(TableOfferTest, NewWorkDropsTheSplitAndTheOfferOfTheOldGroups) {
+    paste_into("##keywords0", three_columns(3));
+    ui.click(kSplit);
+    ASSERT_TRUE(app.table_split.has_value());
+    new_work(app);
+    ui.step();
+    ASSERT_TRUE(collect_table_split(app, std::chrono::seconds(60)));
+    ui.step();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(app.workspace.groups[0].name, "그룹 1");
+
+    paste_into("##keywords1", "a\tb\n");
+    ASSERT_TRUE(app.table_offer.has_value());
+    new_work(app);
+    ui.step();
+    EXPECT_FALSE(app.table_offer.has_value());
+    EXPECT_EQ(ui.find(kSplit), nullptr);
+    // The reset itself stays one undo step; the split never became one.
+    undo_edit(app);
+    EXPECT_EQ(app.status_message, std::optional<std::string>("되돌림: 새 작업 (초기화)"));
+}
+
 TEST_F(TableOfferTest, SingleColumnPastesAsBefore) {
     paste_into("##keywords2", "a\nb\n");
     EXPECT_EQ(texts(), (std::vector<std::string>{"old", "", "a\nb\n"}));
