@@ -7,9 +7,12 @@
 // answered at once all the same (the event loop wakes on it).
 //
 // Drawing's share is the process's CPU since the work began less the CPU
-// of the work's own threads (`work_cpu_ms`, the sum of the workers' clocks).
-// Where there is no per-thread clock (a negative work time), the process CPU
-// used while frames were drawn stands for drawing and the rest for the work.
+// of the work's threads (`work_cpu_ms`: all but the window's own threads,
+// the GL driver's among them). Where threads cannot be followed (a negative
+// work time), the process CPU used while frames were drawn stands for
+// drawing and the rest for the work. A frame is due only if the share stays
+// within the tenth once it is drawn, judged by the last frame's cost: with a
+// software renderer one frame is some 20 ms, a big share of a short run.
 // Times are in milliseconds, given by the caller so the rule can be tested.
 #pragma once
 
@@ -25,8 +28,12 @@ public:
     void begin(double process_cpu_ms, double work_cpu_ms);
     bool active() const { return active_; }
     void end() { active_ = false; }
-    // A frame was drawn, the process using `cpu_ms` of CPU meanwhile.
-    void drew(double cpu_ms) { drawn_ms_ += cpu_ms; }
+    // A frame was drawn, the window using `cpu_ms` of CPU for it (its own
+    // threads' where they can be followed, else the process's).
+    void drew(double cpu_ms) {
+        drawn_ms_ += cpu_ms;
+        last_frame_ms_ = cpu_ms;
+    }
     // Whether a progress frame is due `since_frame_ms` after the last one.
     bool due(double process_cpu_ms, double work_cpu_ms, double since_frame_ms) const;
 
@@ -35,6 +42,7 @@ private:
     double start_process_ms_ = 0.0;
     double start_work_ms_ = 0.0;
     double drawn_ms_ = 0.0;
+    double last_frame_ms_ = 0.0;
 };
 
 }  // namespace kalvo

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the real window under Xvfb while it runs a big combination and
 # copies the results: the CPU of the window's thread, of Mesa's drawing
-# threads (llvmpipe) and of the workers over the whole run, and for the copy
-# its duration, outcome and the process's peak memory above what the
-# results hold. Not a test: it prints numbers.
+# threads (llvmpipe) and of the workers (every other thread) from the click
+# until the worker has handed its results over, drawing's share of it, and
+# for the copy its duration, outcome, the same split and the process's peak
+# memory above what the results hold. Not a test: it prints numbers.
 # Usage: bash measure_run.sh KALVO KALVO_LAYOUT_PROBE KALVO_WM_DELETE [GROUPS PER]
 set -u
 KALVO=$(realpath "$1")
@@ -35,6 +36,11 @@ cpu_split() {
     echo "$(ticks_of "/proc/$pid/stat") $main $llvm $other"
 }
 ms() { echo $(($1 * 1000 / TICK)); }
+# "drawing (window + llvmpipe) N ms = P % of the workers' M ms" for ticks $1 $2 $3.
+drawing_line() {
+    echo "drawing (window thread + llvmpipe) $(ms $(($1 + $2))) ms = $((($1 + $2) * 100 / ($3 > 0 ? $3 : 1))) %" \
+         "of the workers' $(ms "$3") ms"
+}
 now_ms() { date +%s%3N; }
 rss_mb() { awk "/$2/ {print int(\$2 / 1024)}" "/proc/$1/status"; }
 
@@ -75,7 +81,8 @@ end=$(now_ms)
 read -r t1 m1 l1 o1 <<<"$(cpu_split "$KALVO_PID")"
 main=$((m1 - m0)); llvm=$((l1 - l0)); workers=$(((t1 - t0) - main - llvm))
 echo "run: $((end - start)) ms wall; CPU: window thread $(ms $main) ms, llvmpipe $(ms $llvm) ms," \
-     "workers $(ms $workers) ms; drawing (window + llvmpipe) = $(((main + llvm) * 100 / (workers > 0 ? workers : 1))) % of the run's"
+     "workers $(ms $workers) ms"
+echo "run: $(drawing_line "$main" "$llvm" "$workers")"
 import -window root "$WORK/run.png" 2>/dev/null && cp "$WORK/run.png" "${KALVO_SHOT_DIR:-/dev/null}/run.png" 2>/dev/null
 sleep 3  # the toast of nothing, settling
 echo 5 >"/proc/$KALVO_PID/clear_refs" 2>/dev/null  # restart the peak-memory count
@@ -95,5 +102,6 @@ main=$((m1 - m0)); llvm=$((l1 - l0)); workers=$(((t1 - t0) - main - llvm))
 got=$(timeout 120 xclip -o -selection clipboard 2>/dev/null | wc -c)
 echo "copy: $((end - start)) ms wall; window thread $(ms $main) ms, llvmpipe $(ms $llvm) ms, workers $(ms $workers) ms;" \
      "memory before $before MB, peak during the copy $peak MB (+$((peak - before)) MB); clipboard holds $got bytes"
+echo "copy: $(drawing_line "$main" "$llvm" "$workers") (a refused copy has no worker: this is its toast)"
 close_kalvo
 finish

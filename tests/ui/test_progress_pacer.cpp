@@ -30,17 +30,28 @@ TEST(ProgressPacer, DrawingStaysATenthOfTheWorksCpu) {
     }
 }
 
+TEST(ProgressPacer, AFrameIsDueOnlyIfTheShareHoldsOnceItIsDrawn) {
+    ProgressPacer pacer;
+    pacer.drew(20.0);  // the frame that started the work: before it, not counted
+    pacer.begin(1000.0, 200.0);
+    EXPECT_TRUE(pacer.due(1200.0, 400.0, 100.0)) << "nothing drawn, 200 ms worked: 20 ms fit";
+    EXPECT_FALSE(pacer.due(1190.0, 390.0, 100.0)) << "190 ms worked: a 20 ms frame would pass the tenth";
+    pacer.drew(20.0);  // a settling frame after input counts
+    EXPECT_FALSE(pacer.due(1410.0, 590.0, 100.0)) << "20 ms drawn, 390 ms worked";
+    EXPECT_TRUE(pacer.due(1620.0, 800.0, 100.0)) << "20 ms drawn, 600 ms worked";
+}
+
 TEST(ProgressPacer, WithoutThreadClocksTheFramesOwnCpuCountsAsDrawing) {
     ProgressPacer pacer;
     pacer.begin(0.0, -1.0);
     pacer.drew(10.0);
-    EXPECT_TRUE(pacer.due(110.0, -1.0, 200.0));   // 10 ms drawn, 100 ms of the rest
+    EXPECT_TRUE(pacer.due(210.0, -1.0, 200.0));   // 10 ms drawn and 10 to come, 200 ms of the rest
     pacer.drew(10.0);
-    EXPECT_FALSE(pacer.due(120.0, -1.0, 200.0));  // 20 ms drawn, 100 ms of the rest
+    EXPECT_FALSE(pacer.due(210.0, -1.0, 200.0));  // 20 ms drawn and 10 to come, 190 ms of the rest
     pacer.end();
     EXPECT_FALSE(pacer.active());
-    pacer.begin(120.0, -1.0);
-    EXPECT_TRUE(pacer.due(120.0, -1.0, 100.0)) << "a fresh begin forgets the last work";
+    pacer.begin(220.0, -1.0);
+    EXPECT_TRUE(pacer.due(320.0, -1.0, 100.0)) << "a fresh begin forgets the last work";
 }
 
 }  // namespace
