@@ -1,0 +1,71 @@
+// The worker slot's thread, phase and hand-over.
+#include "core/worker_slot.hpp"
+
+#include "platform/process_cpu.hpp"
+
+namespace kalvo {
+
+WorkerSlot::~WorkerSlot() { join(); }
+
+void WorkerSlot::join() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool WorkerSlot::start(const std::function<void()>& prepare, std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    if (phase_ != Phase::Idle) return false;
+    join();  // ended already; only the thread object is left
+    prepare();
+    worker_cpu_ms_ = 0.0;
+    phase_ = Phase::Running;
+    worker_ = std::thread(std::move(work));
+    return true;
+}
+
+void WorkerSlot::end(const std::function<void()>& publish) {
+    std::lock_guard lock(mutex_);
+    publish();
+    phase_ = Phase::Ended;
+    ended_.notify_all();
+}
+
+WorkerSlot::Phase WorkerSlot::wait_for(std::chrono::steady_clock::duration wait) {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, wait, [this] { return phase_ != Phase::Running; });
+    return phase_;
+}
+
+WorkerSlot::Phase WorkerSlot::phase() const {
+    std::lock_guard lock(mutex_);
+    return phase_;
+}
+
+bool WorkerSlot::take(const std::function<void()>& hand_over) {
+    std::unique_lock lock(mutex_);
+    if (phase_ != Phase::Ended) return false;
+    // The worker has published its outcome and only returns now; joined
+    // without the lock, which its last step may still be leaving.
+    lock.unlock();
+    join();
+    lock.lock();
+    hand_over();
+    phase_ = Phase::Idle;
+    return true;
+}
+
+void WorkerSlot::join_and_forget() {
+    join();
+    std::lock_guard lock(mutex_);
+    phase_ = Phase::Idle;
+}
+
+double WorkerSlot::worker_cpu_ms() const {
+    std::lock_guard lock(mutex_);
+    if (phase_ != Phase::Running) return worker_cpu_ms_;
+    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
+    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
+    worker_cpu_ms_ = now;
+    return now;
+}
+
+}  // namespace kalvo
