@@ -1,8 +1,6 @@
 // The worker slot's thread, phase and hand-over.
 #include "core/worker_slot.hpp"
 
-#include "platform/process_cpu.hpp"
-
 namespace kalvo {
 
 WorkerSlot::~WorkerSlot() { join(); }
@@ -16,7 +14,6 @@ bool WorkerSlot::start(const std::function<void()>& prepare, std::function<void(
     if (phase_ != Phase::Idle) return false;
     join();  // ended already; only the thread object is left
     prepare();
-    worker_cpu_ms_ = 0.0;
     phase_ = Phase::Running;
     worker_ = std::thread(std::move(work));
     return true;
@@ -57,15 +54,6 @@ void WorkerSlot::join_and_forget() {
     join();
     std::lock_guard lock(mutex_);
     phase_ = Phase::Idle;
-}
-
-double WorkerSlot::worker_cpu_ms() const {
-    std::lock_guard lock(mutex_);
-    if (phase_ != Phase::Running) return worker_cpu_ms_;
-    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
-    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
-    worker_cpu_ms_ = now;
-    return now;
 }
 
 }  // namespace kalvo

@@ -47,10 +47,6 @@ public:
     // The lock over the fields the owner shares with its worker.
     std::unique_lock<std::mutex> lock() const { return std::unique_lock(mutex_); }
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const;
-
 private:
     void join();
 
@@ -58,7 +54,6 @@ private:
     std::condition_variable ended_;
     Phase phase_ = Phase::Idle;
     std::thread worker_;
-    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo

@@ -4,7 +4,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <pthread.h>
 #include <ctime>
 #endif
 #ifdef __linux__
@@ -26,19 +25,6 @@ double process_cpu_ms() {
 #else
     timespec now{};
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0) return 0.0;
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-#endif
-}
-
-double thread_cpu_ms(std::thread& thread) {
-#ifdef _WIN32
-    (void)thread;
-    return -1.0;
-#else
-    if (!thread.joinable()) return -1.0;
-    clockid_t clock = 0;
-    timespec now{};
-    if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &now) != 0) return -1.0;
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 #endif
 }

@@ -2,17 +2,12 @@
 // compares what drawing takes with what its background work gets.
 #pragma once
 
-#include <thread>
 #include <vector>
 
 namespace kalvo {
 
 // Milliseconds of CPU (user and system) used by the process so far.
 double process_cpu_ms();
-
-// Milliseconds of CPU a running thread has used; -1 where the system
-// cannot say (the thread has ended, or no per-thread clock).
-double thread_cpu_ms(std::thread& thread);
 
 // The ids of the process's threads now (Linux); empty elsewhere. The
 // window takes them once it has drawn: its event loop and the GL driver's

@@ -34,7 +34,6 @@ TEST(WorkerSlot, OneWorkerAtATimeAndItsOutcomeHandedOverOnce) {
     EXPECT_EQ(taken, 42);
     EXPECT_EQ(slot.phase(), Phase::Idle);
     EXPECT_FALSE(slot.take([&] { taken = 0; })) << "taken once";
-    EXPECT_GE(slot.worker_cpu_ms(), -1.0);
     // The slot starts again once it is Idle.
     ASSERT_TRUE(slot.start([] {}, [&] { slot.end([] {}); }));
     EXPECT_EQ(slot.wait_for(kDeadline), Phase::Ended);

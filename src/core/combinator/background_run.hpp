@@ -51,10 +51,6 @@ public:
     // After Cancelled or OutOfMemory it returns an empty list.
     ResultList take(double& elapsed_ms);
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const { return slot_.worker_cpu_ms(); }
-
 private:
     void work();
     State state_of(WorkerSlot::Phase phase) const;

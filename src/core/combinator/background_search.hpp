@@ -38,10 +38,6 @@ public:
     // The finished search's matches; the state returns to Idle.
     MatchSet take();
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const { return slot_.worker_cpu_ms(); }
-
 private:
     State state_of(WorkerSlot::Phase phase) const;
 

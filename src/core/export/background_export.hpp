@@ -46,10 +46,6 @@ public:
     // (an empty outcome) unless Finished.
     ExportOutcome take();
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const { return slot_.worker_cpu_ms(); }
-
 private:
     void work();
 
