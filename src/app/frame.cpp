@@ -82,8 +82,10 @@ void draw_resize_grip(const ThemePalette& theme, ImVec2 display) {
 int next_frame_delay_ms(const CombinatorApp& app) {
     constexpr int kProgressFrameMs = 100;
     if (!app.status_message) return kProgressFrameMs;
-    // Rounded up: a frame a little early would only find it still there.
-    return std::max(1, static_cast<int>(std::ceil(app.status_time_left * 1000.0)));
+    // Rounded up: a frame a little early would only find it still there;
+    // never sooner than a frame's time.
+    constexpr int kFrameMs = 16;
+    return std::max(kFrameMs, static_cast<int>(std::ceil(app.status_time_left * 1000.0)));
 }
 
 bool background_work_running(const CombinatorApp& app) {

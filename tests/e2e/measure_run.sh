@@ -70,13 +70,20 @@ read -r COPYX COPYY <<<"$(centre_of "$WORK/layout_run" "📋 클립보드 복사
 
 start_kalvo "$HOME1" || exit 1
 sleep 2
-idle_threads=$(ls "/proc/$KALVO_PID/task" | wc -l)
+# The window's own threads (its loop, Mesa's, SDL's): every other thread is
+# a worker or a worker's helper.
+ls "/proc/$KALVO_PID/task" >"$WORK/idle_tids"
+workers_alive() { ls "/proc/$KALVO_PID/task" | grep -cvxF -f "$WORK/idle_tids"; }
+# Waits for a worker to appear, then for every worker to end (the run's
+# exists until its results are handed over).
+await_workers() {
+    for _ in $(seq 500); do [ "$(workers_alive)" -gt 0 ] && break; sleep 0.01; done
+    until [ "$(workers_alive)" -eq 0 ]; do sleep 0.02; done
+}
 read -r t0 m0 l0 o0 <<<"$(cpu_split "$KALVO_PID")"
 start=$(now_ms)
 xdotool mousemove --window "$WINDOW" "$RUNX" "$RUNY" click 1
-# The run's worker exists until the results are handed over.
-for _ in $(seq 20); do [ "$(ls "/proc/$KALVO_PID/task" | wc -l)" -gt "$idle_threads" ] && break; sleep 0.05; done
-until [ "$(ls "/proc/$KALVO_PID/task" | wc -l)" -le "$idle_threads" ]; do sleep 0.05; done
+await_workers
 end=$(now_ms)
 read -r t1 m1 l1 o1 <<<"$(cpu_split "$KALVO_PID")"
 main=$((m1 - m0)); llvm=$((l1 - l0)); workers=$(((t1 - t0) - main - llvm))
@@ -90,10 +97,9 @@ before=$(rss_mb "$KALVO_PID" VmRSS)
 read -r t0 m0 l0 o0 <<<"$(cpu_split "$KALVO_PID")"
 start=$(now_ms)
 xdotool mousemove --window "$WINDOW" "$COPYX" "$COPYY" click 1
-# The copy is over when the toast has come: poll the toast's corner colour
-# changes by watching the clipboard owner or the worker thread instead.
-sleep 0.5
-until [ "$(ls "/proc/$KALVO_PID/task" | wc -l)" -le "$idle_threads" ]; do sleep 0.05; done
+# The copy is over when its worker has ended (a refused copy has none: then
+# this spans its toast's first five seconds).
+await_workers
 end=$(now_ms)
 read -r t1 m1 l1 o1 <<<"$(cpu_split "$KALVO_PID")"
 import -window root "$WORK/copy.png" 2>/dev/null && cp "$WORK/copy.png" "${KALVO_SHOT_DIR:-/dev/null}/copy.png" 2>/dev/null
