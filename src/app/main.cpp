@@ -50,10 +50,6 @@ constexpr int kSettleFrames = 3;
 constexpr int kIdleWaitMs = 250;
 constexpr Uint32 kGlyphFrameMs = 16;
 
-// A worker's end is seen within this time while one works (a finished run
-// shows at once, not at the next progress frame).
-constexpr int kWorkerEndPollMs = 10;
-
 // CPU of everything but the window's own threads (`window_threads`, taken
 // once it has drawn: the event loop and the GL driver's): the workers, their
 // helpers included. -1 where threads cannot be followed.
@@ -260,10 +256,9 @@ int run(const char* start_file) {
             // is due to go, when the pacer grants one or when a worker has
             // ended; input at once.
             const bool working = background_work_running(app);
-            const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            const Uint32 delay = static_cast<Uint32>(next_frame_delay_ms(app));
-            const Uint32 wait = working ? kWorkerEndPollMs : (elapsed < delay ? delay - elapsed : 0);
-            if (wait > 0 && SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+            const int wait = frame_wait_ms(working, app.status_message.has_value(), next_frame_delay_ms(app),
+                                           static_cast<int>(SDL_GetTicks() - last_frame_ms));
+            if (wait > 0 && SDL_WaitEventTimeout(&event, wait) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
             } else {

@@ -5,6 +5,12 @@
 
 namespace kalvo {
 
+int frame_wait_ms(bool working, bool toast, int delay_ms, int elapsed_ms) {
+    if (working) return ProgressPacer::kWorkerEndPollMs;
+    if (elapsed_ms < delay_ms) return delay_ms - elapsed_ms;
+    return toast ? 0 : static_cast<int>(ProgressPacer::kMinGapMs);
+}
+
 void ProgressPacer::begin(double process_cpu_ms, double work_cpu_ms) {
     active_ = true;
     start_process_ms_ = process_cpu_ms;

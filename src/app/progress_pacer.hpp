@@ -18,11 +18,20 @@
 
 namespace kalvo {
 
+// How long the event loop may sleep, `elapsed_ms` after the last frame,
+// before it looks again whether a frame is due (input wakes it sooner).
+// While a worker works: short slices, so its end is seen at once. With a
+// toast shown: until it is due to go (`delay_ms`). Otherwise the pacer's
+// slices. Never 0 unless a toast is due now: a loop that looks again at
+// once would spin.
+int frame_wait_ms(bool working, bool toast, int delay_ms, int elapsed_ms);
+
 class ProgressPacer {
 public:
     static constexpr double kMinGapMs = 100.0;     // at most ten frames a second
     static constexpr double kMaxGapMs = 1000.0;    // at least one
     static constexpr double kDrawingShare = 0.1;   // of the work's CPU
+    static constexpr int kWorkerEndPollMs = 10;    // a worker's end is seen within this
 
     // The work began (the first frame that wants more after an idle one).
     void begin(double process_cpu_ms, double work_cpu_ms);

@@ -54,5 +54,24 @@ TEST(ProgressPacer, WithoutThreadClocksTheFramesOwnCpuCountsAsDrawing) {
     EXPECT_TRUE(pacer.due(320.0, -1.0, 100.0)) << "a fresh begin forgets the last work";
 }
 
+TEST(FrameWait, TheLoopSleepsUntilSomethingCanBeDueAndNeverSpins) {
+    struct Case {
+        bool working, toast;
+        int delay_ms, elapsed_ms, wait_ms;
+    };
+    const Case cases[] = {
+        {true, false, 100, 0, ProgressPacer::kWorkerEndPollMs},   // a worker's end is seen at once
+        {true, true, 2500, 0, ProgressPacer::kWorkerEndPollMs},   // progress goes on under a toast
+        {false, true, 2500, 500, 2000},                           // a toast: until it is due to go
+        {false, true, 2500, 2500, 0},                             // ... and then at once
+        {false, false, 100, 40, 60},                              // a panel wanting frames
+        {false, false, 100, 400, 100},                            // not due yet: the next slice, no spin
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frame_wait_ms(c.working, c.toast, c.delay_ms, c.elapsed_ms), c.wait_ms)
+            << c.working << c.toast << " " << c.delay_ms << " " << c.elapsed_ms;
+    }
+}
+
 }  // namespace
 }  // namespace kalvo
