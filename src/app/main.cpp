@@ -50,16 +50,16 @@ constexpr int kSettleFrames = 3;
 constexpr int kIdleWaitMs = 250;
 constexpr Uint32 kGlyphFrameMs = 16;
 
-// CPU of everything but the window's own threads (`window_threads`, taken
-// once it has drawn: the event loop and the GL driver's): the workers, their
-// helpers included. -1 where threads cannot be followed.
-// CPU of the window's own threads, or of the whole process where threads
-// cannot be followed: what a frame costs.
+// CPU of the window's own threads (`window_threads`, taken once it has
+// drawn: the event loop and the GL driver's), or of the whole process where
+// threads cannot be followed: what a frame costs.
 double window_cpu_ms(const std::vector<long>& window_threads) {
     const double window = threads_cpu_ms(window_threads);
     return window < 0.0 ? process_cpu_ms() : window;
 }
 
+// CPU of everything but the window's own threads: the workers, their
+// helpers included. -1 where threads cannot be followed.
 double work_cpu_ms(const std::vector<long>& window_threads) {
     const double window = threads_cpu_ms(window_threads);
     return window < 0.0 ? -1.0 : std::max(0.0, process_cpu_ms() - window);
@@ -247,7 +247,8 @@ int run(const char* start_file) {
             // Glyphs still to add: at the frame rate, paced even where the
             // swap does not wait for the display.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            if (elapsed < kGlyphFrameMs && SDL_WaitEventTimeout(&event, static_cast<int>(kGlyphFrameMs - elapsed)) != 0) {
+            if (elapsed < kGlyphFrameMs &&
+                SDL_WaitEventTimeout(&event, static_cast<int>(kGlyphFrameMs - elapsed)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
             }
