@@ -3,6 +3,8 @@
 #include "app/frame.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <new>
 #include <string>
@@ -57,11 +59,13 @@ void draw_central_area(CombinatorApp& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 6.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::to_imvec4(app.theme.app_bg));
+    // No background of its own: the window is cleared in the app's colour
+    // (window_clear_colour), which spares the renderer one blended layer over every
+    // pixel, about a third of a frame's CPU under Mesa's llvmpipe.
     ImGui::Begin("##kalvo_central", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus);
-    ImGui::PopStyleColor();
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus |
+                     ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar(3);
     ui::draw_main_view(app, app.theme);
     ImGui::End();
@@ -76,9 +80,35 @@ void draw_resize_grip(const ThemePalette& theme, ImVec2 display) {
 }  // namespace
 
 int next_frame_delay_ms(const CombinatorApp& app) {
-    constexpr int kCountdownFrameMs = 16;
     constexpr int kProgressFrameMs = 100;
-    return app.status_message ? kCountdownFrameMs : kProgressFrameMs;
+    if (!app.status_message) return kProgressFrameMs;
+    // Rounded up: a frame a little early would only find it still there;
+    // never sooner than a frame's time.
+    constexpr int kFrameMs = 16;
+    return std::max(kFrameMs, static_cast<int>(std::ceil(app.status_time_left * 1000.0)));
+}
+
+bool background_work_running(const CombinatorApp& app) {
+    using namespace std::chrono_literals;
+    return (app.run_job && app.run_job->state() == BackgroundRun::State::Running) ||
+           (app.export_job && app.export_job->state() == BackgroundExport::State::Running) ||
+           (app.find.job && app.find.job->busy()) ||
+           (app.table_import && app.table_import->result.valid() &&
+            app.table_import->result.wait_for(0s) != std::future_status::ready);
+}
+
+int finished_background_jobs(const CombinatorApp& app) {
+    const auto run = app.run_job ? app.run_job->state() : BackgroundRun::State::Idle;
+    return int{run != BackgroundRun::State::Idle && run != BackgroundRun::State::Running} +
+           int{app.export_job && app.export_job->state() == BackgroundExport::State::Finished} +
+           int{app.find.job && app.find.job->wait_for(std::chrono::seconds{0}) ==
+                                   BackgroundSearch::State::Finished};
+}
+
+ImVec4 window_clear_colour(const CombinatorApp& app) {
+    ImVec4 colour = ui::to_imvec4(app.theme.app_bg);
+    colour.w = 1.0f;
+    return colour;
 }
 
 ImVec2 toast_origin(ImVec2 display) {
@@ -120,8 +150,8 @@ bool update_frame_unguarded(CombinatorApp& app) {
     const ImVec2 corner{viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
     draw_resize_grip(app.theme, corner);
     if (app.status_message) draw_toast(app, corner);
-    // A run, copy or file write working in the background: its progress is
-    // drawn every frame.
+    // A run, copy, file write or search working in the background: the
+    // main loop draws its progress at the pacer's calm rate.
     // A frame's own drawing is part of its time on screen; a wait long
     // enough to notice (a dialog, a clipboard program) is not.
     constexpr double kNoticeableWait = 0.1;

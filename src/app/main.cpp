@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -48,17 +50,19 @@ constexpr int kSettleFrames = 3;
 constexpr int kIdleWaitMs = 250;
 constexpr Uint32 kGlyphFrameMs = 16;
 
-// CPU the background work's threads have used (a run, a copy or file, a
-// search); -1 where the system has no per-thread clock.
-double work_cpu_ms(const CombinatorApp& app) {
-    double total = 0.0;
-    for (double part : {app.run_job ? app.run_job->worker_cpu_ms() : 0.0,
-                        app.export_job ? app.export_job->worker_cpu_ms() : 0.0,
-                        app.find.job ? app.find.job->worker_cpu_ms() : 0.0}) {
-        if (part < 0.0) return -1.0;
-        total += part;
-    }
-    return total;
+// CPU of the window's own threads (`window_threads`, taken once it has
+// drawn: the event loop and the GL driver's), or of the whole process where
+// threads cannot be followed: what a frame costs.
+double window_cpu_ms(const std::vector<long>& window_threads) {
+    const double window = threads_cpu_ms(window_threads);
+    return window < 0.0 ? process_cpu_ms() : window;
+}
+
+// CPU of everything but the window's own threads: the workers, their
+// helpers included. -1 where threads cannot be followed.
+double work_cpu_ms(const std::vector<long>& window_threads) {
+    const double window = threads_cpu_ms(window_threads);
+    return window < 0.0 ? -1.0 : std::max(0.0, process_cpu_ms() - window);
 }
 
 int fail(std::string_view why) {
@@ -135,7 +139,8 @@ void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& 
     ImGui::Render();
     glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
                static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const ImVec4 clear = window_clear_colour(app);
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(window);
@@ -223,6 +228,8 @@ int run(const char* start_file) {
     KeyBatch batch;
     Uint32 last_frame_ms = 0;
     ProgressPacer pacer;
+    std::vector<long> window_threads;
+    int finished_at_last_frame = 0;
     while (running) {
         SDL_Event event;
         batch.begin();
@@ -236,27 +243,32 @@ int run(const char* start_file) {
             if (SDL_WaitEventTimeout(&event, kIdleWaitMs) == 0) continue;
             if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
             settle_frames = kSettleFrames;
-        } else if (settle_frames <= 0 && (app.status_message || fonts.has_pending())) {
-            // Counting down a toast, or glyphs still to add: at the frame
-            // rate, paced even where the swap does not wait for the display.
+        } else if (settle_frames <= 0 && fonts.has_pending()) {
+            // Glyphs still to add: at the frame rate, paced even where the
+            // swap does not wait for the display.
             const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            const Uint32 delay = fonts.has_pending() ? kGlyphFrameMs : static_cast<Uint32>(next_frame_delay_ms(app));
-            if (elapsed < delay && SDL_WaitEventTimeout(&event, static_cast<int>(delay - elapsed)) != 0) {
+            if (elapsed < kGlyphFrameMs &&
+                SDL_WaitEventTimeout(&event, static_cast<int>(kGlyphFrameMs - elapsed)) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
             }
         } else if (settle_frames <= 0) {
-            // Only progress moves: a frame when the pacer says so, input at once.
-            if (!pacer.active()) pacer.begin(process_cpu_ms(), work_cpu_ms(app));
-            const Uint32 elapsed = SDL_GetTicks() - last_frame_ms;
-            const Uint32 gap = static_cast<Uint32>(ProgressPacer::kMinGapMs);
-            const Uint32 wait = elapsed < gap ? gap - elapsed : gap;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+            // A toast waiting to go, progress moving: a frame when the toast
+            // is due to go, when the pacer grants one or when a worker has
+            // ended; input at once.
+            const bool working = background_work_running(app);
+            const int wait = frame_wait_ms(working, app.status_message.has_value(), next_frame_delay_ms(app),
+                                           static_cast<int>(SDL_GetTicks() - last_frame_ms));
+            if (wait > 0 && SDL_WaitEventTimeout(&event, wait) != 0) {
                 if (batch.take(event)) running = handle_event(event, parts.window, ime, mouse, app);
                 settle_frames = kSettleFrames;
-            } else if (!pacer.due(process_cpu_ms(), work_cpu_ms(app),
-                                  static_cast<double>(SDL_GetTicks() - last_frame_ms))) {
-                continue;
+            } else {
+                const double since = static_cast<double>(SDL_GetTicks() - last_frame_ms);
+                const bool toast_due = app.status_message && since >= static_cast<double>(next_frame_delay_ms(app));
+                const bool ended = finished_background_jobs(app) > finished_at_last_frame;
+                const bool progress_due = (working || !app.status_message) &&
+                                          pacer.due(process_cpu_ms(), work_cpu_ms(window_threads), since);
+                if (!toast_due && !ended && !progress_due) continue;
             }
         }
         while (running && !batch.deferred && SDL_PollEvent(&event) != 0) {
@@ -272,10 +284,16 @@ int run(const char* start_file) {
         }
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
-        const double cpu_before = process_cpu_ms();
+        const double cpu_before = window_cpu_ms(window_threads);
         draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
-        if (pacer.active()) pacer.drew(process_cpu_ms() - cpu_before);
+        // The frames after the one that wanted more count, settling frames
+        // after input too: the pacer holds progress back until drawing is
+        // within its share again.
+        pacer.drew(window_cpu_ms(window_threads) - cpu_before);
+        if (window_threads.empty()) window_threads = current_threads();
         if (!wants_more) pacer.end();
+        else if (!pacer.active()) pacer.begin(process_cpu_ms(), work_cpu_ms(window_threads));
+        finished_at_last_frame = finished_background_jobs(app);
         --settle_frames;
     }
 

@@ -4,8 +4,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <pthread.h>
 #include <ctime>
+#endif
+#ifdef __linux__
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #endif
 
 namespace kalvo {
@@ -25,17 +29,32 @@ double process_cpu_ms() {
 #endif
 }
 
-double thread_cpu_ms(std::thread& thread) {
-#ifdef _WIN32
-    (void)thread;
-    return -1.0;
-#else
-    if (!thread.joinable()) return -1.0;
-    clockid_t clock = 0;
-    timespec now{};
-    if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0 || clock_gettime(clock, &now) != 0) return -1.0;
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+std::vector<long> current_threads() {
+    std::vector<long> ids;
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        const long id = std::strtol(entry.path().filename().c_str(), nullptr, 10);
+        if (id > 0) ids.push_back(id);
+    }
 #endif
+    return ids;
+}
+
+double threads_cpu_ms(const std::vector<long>& ids) {
+    if (ids.empty()) return -1.0;
+    double total = 0.0;
+#ifdef __linux__
+    for (long id : ids) {
+        // Linux's clock of any thread of the process by its id, as
+        // pthread_getcpuclockid makes it: ~id << 3, per thread, scheduler time.
+        const clockid_t clock = static_cast<clockid_t>((~static_cast<clockid_t>(id) << 3) | 6);
+        timespec now{};
+        if (clock_gettime(clock, &now) != 0) continue;  // it has ended
+        total += static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+#endif
+    return total;
 }
 
 }  // namespace kalvo

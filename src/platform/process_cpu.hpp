@@ -2,15 +2,21 @@
 // compares what drawing takes with what its background work gets.
 #pragma once
 
-#include <thread>
+#include <vector>
 
 namespace kalvo {
 
 // Milliseconds of CPU (user and system) used by the process so far.
 double process_cpu_ms();
 
-// Milliseconds of CPU a running thread has used; -1 where the system
-// cannot say (the thread has ended, or no per-thread clock).
-double thread_cpu_ms(std::thread& thread);
+// The ids of the process's threads now (Linux); empty elsewhere. The
+// window takes them once it has drawn: its event loop and the GL driver's
+// threads (a software renderer draws on threads of its own), so "drawing"
+// is what those use and the work is the rest of the process.
+std::vector<long> current_threads();
+
+// Milliseconds of CPU the threads `ids` have used so far, together (one
+// that has ended counts no more); -1 when `ids` is empty.
+double threads_cpu_ms(const std::vector<long>& ids);
 
 }  // namespace kalvo

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures the real window under Xvfb while it runs a big combination and
 # copies the results: the CPU of the window's thread, of Mesa's drawing
-# threads (llvmpipe) and of the workers over the whole run, and for the copy
-# its duration, outcome and the process's peak memory above what the
-# results hold. Not a test: it prints numbers.
+# threads (llvmpipe) and of the workers (every other thread) from the click
+# until the worker has handed its results over, drawing's share of it, and
+# for the copy its duration, outcome, the same split and the process's peak
+# memory above what the results hold. Not a test: it prints numbers.
 # Usage: bash measure_run.sh KALVO KALVO_LAYOUT_PROBE KALVO_WM_DELETE [GROUPS PER]
 set -u
 KALVO=$(realpath "$1")
@@ -35,6 +36,11 @@ cpu_split() {
     echo "$(ticks_of "/proc/$pid/stat") $main $llvm $other"
 }
 ms() { echo $(($1 * 1000 / TICK)); }
+# "drawing (window + llvmpipe) N ms = P % of the workers' M ms" for ticks $1 $2 $3.
+drawing_line() {
+    echo "drawing (window thread + llvmpipe) $(ms $(($1 + $2))) ms = $((($1 + $2) * 100 / ($3 > 0 ? $3 : 1))) %" \
+         "of the workers' $(ms "$3") ms"
+}
 now_ms() { date +%s%3N; }
 rss_mb() { awk "/$2/ {print int(\$2 / 1024)}" "/proc/$1/status"; }
 
@@ -64,18 +70,26 @@ read -r COPYX COPYY <<<"$(centre_of "$WORK/layout_run" "📋 클립보드 복사
 
 start_kalvo "$HOME1" || exit 1
 sleep 2
-idle_threads=$(ls "/proc/$KALVO_PID/task" | wc -l)
+# The window's own threads (its loop, Mesa's, SDL's): every other thread is
+# a worker or a worker's helper.
+ls "/proc/$KALVO_PID/task" >"$WORK/idle_tids"
+workers_alive() { ls "/proc/$KALVO_PID/task" | grep -cvxF -f "$WORK/idle_tids"; }
+# Waits for a worker to appear, then for every worker to end (the run's
+# exists until its results are handed over).
+await_workers() {
+    for _ in $(seq 500); do [ "$(workers_alive)" -gt 0 ] && break; sleep 0.01; done
+    until [ "$(workers_alive)" -eq 0 ]; do sleep 0.02; done
+}
 read -r t0 m0 l0 o0 <<<"$(cpu_split "$KALVO_PID")"
 start=$(now_ms)
 xdotool mousemove --window "$WINDOW" "$RUNX" "$RUNY" click 1
-# The run's worker exists until the results are handed over.
-for _ in $(seq 20); do [ "$(ls "/proc/$KALVO_PID/task" | wc -l)" -gt "$idle_threads" ] && break; sleep 0.05; done
-until [ "$(ls "/proc/$KALVO_PID/task" | wc -l)" -le "$idle_threads" ]; do sleep 0.05; done
+await_workers
 end=$(now_ms)
 read -r t1 m1 l1 o1 <<<"$(cpu_split "$KALVO_PID")"
 main=$((m1 - m0)); llvm=$((l1 - l0)); workers=$(((t1 - t0) - main - llvm))
 echo "run: $((end - start)) ms wall; CPU: window thread $(ms $main) ms, llvmpipe $(ms $llvm) ms," \
-     "workers $(ms $workers) ms; drawing (window + llvmpipe) = $(((main + llvm) * 100 / (workers > 0 ? workers : 1))) % of the run's"
+     "workers $(ms $workers) ms"
+echo "run: $(drawing_line "$main" "$llvm" "$workers")"
 import -window root "$WORK/run.png" 2>/dev/null && cp "$WORK/run.png" "${KALVO_SHOT_DIR:-/dev/null}/run.png" 2>/dev/null
 sleep 3  # the toast of nothing, settling
 echo 5 >"/proc/$KALVO_PID/clear_refs" 2>/dev/null  # restart the peak-memory count
@@ -83,10 +97,9 @@ before=$(rss_mb "$KALVO_PID" VmRSS)
 read -r t0 m0 l0 o0 <<<"$(cpu_split "$KALVO_PID")"
 start=$(now_ms)
 xdotool mousemove --window "$WINDOW" "$COPYX" "$COPYY" click 1
-# The copy is over when the toast has come: poll the toast's corner colour
-# changes by watching the clipboard owner or the worker thread instead.
-sleep 0.5
-until [ "$(ls "/proc/$KALVO_PID/task" | wc -l)" -le "$idle_threads" ]; do sleep 0.05; done
+# The copy is over when its worker has ended (a refused copy has none: then
+# this spans its toast's first five seconds).
+await_workers
 end=$(now_ms)
 read -r t1 m1 l1 o1 <<<"$(cpu_split "$KALVO_PID")"
 import -window root "$WORK/copy.png" 2>/dev/null && cp "$WORK/copy.png" "${KALVO_SHOT_DIR:-/dev/null}/copy.png" 2>/dev/null
@@ -95,5 +108,6 @@ main=$((m1 - m0)); llvm=$((l1 - l0)); workers=$(((t1 - t0) - main - llvm))
 got=$(timeout 120 xclip -o -selection clipboard 2>/dev/null | wc -c)
 echo "copy: $((end - start)) ms wall; window thread $(ms $main) ms, llvmpipe $(ms $llvm) ms, workers $(ms $workers) ms;" \
      "memory before $before MB, peak during the copy $peak MB (+$((peak - before)) MB); clipboard holds $got bytes"
+echo "copy: $(drawing_line "$main" "$llvm" "$workers") (a refused copy has no worker: this is its toast)"
 close_kalvo
 finish

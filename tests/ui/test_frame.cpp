@@ -2,6 +2,10 @@
 // re-application on the next frame, and where the grip and toast land.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "app/app_lifecycle.hpp"
 #include "app/frame.hpp"
 #include "ui/theme/apply_theme.hpp"
@@ -51,6 +55,39 @@ TEST(FrameUpdate, ToastLastsTwoAndAHalfSecondsOfFrameTime) {
     EXPECT_TRUE(f.wants_more);  // the time was still running at the check
     f.ui.step(1, 0.5f);
     EXPECT_FALSE(f.wants_more);  // nothing left to count
+}
+
+TEST(FrameUpdate, AToastAsksForItsNextFrameWhenItIsDueToGo) {
+    FrameFixture f;
+    EXPECT_EQ(next_frame_delay_ms(f.app), 100) << "progress alone";
+    post_status(f.app, "a", false);
+    EXPECT_EQ(next_frame_delay_ms(f.app), 2500) << "a toast that stays as drawn needs no frames meanwhile";
+    f.ui.step(1, 2.0f);
+    EXPECT_EQ(next_frame_delay_ms(f.app), 500);
+    f.ui.step(1, 0.5f);  // the frame then removes it
+    EXPECT_FALSE(f.app.status_message.has_value());
+}
+
+TEST(FrameUpdate, AFinishedWorkerCountsUntilItsOutcomeIsTaken) {
+    FrameFixture f;
+    EXPECT_FALSE(background_work_running(f.app));
+    EXPECT_EQ(finished_background_jobs(f.app), 0);
+    std::promise<void> go;
+    std::shared_future<void> gate = go.get_future().share();
+    f.app.run_job = std::make_unique<BackgroundRun>();
+    f.app.run_job->start(Workspace{}, [gate](auto&&...) {
+        gate.wait();
+        return 1.0;
+    });
+    EXPECT_TRUE(background_work_running(f.app));
+    EXPECT_EQ(finished_background_jobs(f.app), 0);
+    go.set_value();
+    f.app.run_job->wait_for(std::chrono::seconds{60});
+    EXPECT_FALSE(background_work_running(f.app));
+    EXPECT_EQ(finished_background_jobs(f.app), 1) << "the loop wakes for it";
+    double elapsed = 0.0;
+    f.app.run_job->take(elapsed);
+    EXPECT_EQ(finished_background_jobs(f.app), 0);
 }
 
 TEST(FrameUpdate, NewMessageRestartsTheTime) {
@@ -128,12 +165,14 @@ TEST(FrameUpdate, DrawsGripAndToastInPaletteColours) {
     EXPECT_FALSE(painted_at({730 + 8, 730}, ui::to_imu32(f.app.theme.success), 1.0f));
 }
 
-TEST(FrameUpdate, CentralAreaIsFilledWithTheAppBackground) {
+TEST(FrameUpdate, TheWindowIsClearedInTheAppBackgroundWithNoLayerOverIt) {
     FrameFixture f;
     f.ui.step();
-    const ImU32 bg = ui::to_imu32(f.app.theme.app_bg);
-    EXPECT_TRUE(painted_at({0, 0}, bg, 0.01f));
-    EXPECT_TRUE(painted_at({1050, 800}, bg, 0.01f));
+    const ImVec4 clear = window_clear_colour(f.app);
+    EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(clear), ui::to_imu32(f.app.theme.app_bg));
+    // The central area paints nothing of its own there (one layer less
+    // for the renderer on every pixel).
+    EXPECT_FALSE(painted_at({0, 0}, ui::to_imu32(f.app.theme.app_bg), 0.01f));
 }
 
 }  // namespace

@@ -3,32 +3,27 @@
 
 #include <new>
 
-#include "platform/process_cpu.hpp"
-
 namespace kalvo {
 
 BackgroundRun::~BackgroundRun() {
     cancel();
-    if (worker_.joinable()) worker_.join();
+    slot_.join_and_forget();  // before the fields the worker uses go
 }
 
 bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffers) {
-    std::lock_guard lock(mutex_);
-    if (state_ != State::Idle) return false;
-    if (worker_.joinable()) worker_.join();  // ended already; only the thread object is left
-    snapshot_ = std::move(snapshot);
-    run_ = std::move(run);
-    results_ = std::move(buffers);
-    elapsed_ms_ = 0.0;
-    expected_ = 0;  // counted by the worker: it grows with the workspace
-    control_.generated.store(0);
-    control_.cancel_requested.store(false);
-    control_.cancelled = false;
-    started_ = std::chrono::steady_clock::now();
-    worker_cpu_ms_ = 0.0;
-    state_ = State::Running;
-    worker_ = std::thread([this] { work(); });
-    return true;
+    return slot_.start(
+        [&] {
+            snapshot_ = std::move(snapshot);
+            run_ = std::move(run);
+            results_ = std::move(buffers);
+            elapsed_ms_ = 0.0;
+            expected_ = 0;  // counted by the worker: it grows with the workspace
+            control_.generated.store(0);
+            control_.cancel_requested.store(false);
+            control_.cancelled = false;
+            started_ = std::chrono::steady_clock::now();
+        },
+        [this] { work(); });
 }
 
 void BackgroundRun::work() {
@@ -36,7 +31,7 @@ void BackgroundRun::work() {
     double elapsed = 0.0;
     const std::uint64_t expected = expected_count(snapshot_.groups, snapshot_.patterns);
     {
-        std::lock_guard lock(mutex_);
+        const auto lock = slot_.lock();
         expected_ = expected;
     }
     try {
@@ -46,27 +41,32 @@ void BackgroundRun::work() {
         outcome = State::OutOfMemory;
     }
     if (outcome != State::Finished) results_.release();  // the memory goes back at once
-    std::lock_guard lock(mutex_);
-    elapsed_ms_ = elapsed;
-    state_ = outcome;
-    ended_.notify_all();
+    slot_.end([&] {
+        elapsed_ms_ = elapsed;
+        outcome_ = outcome;
+    });
+}
+
+BackgroundRun::State BackgroundRun::state_of(WorkerSlot::Phase phase) const {
+    switch (phase) {
+        case WorkerSlot::Phase::Idle: return State::Idle;
+        case WorkerSlot::Phase::Running: return State::Running;
+        case WorkerSlot::Phase::Ended: break;
+    }
+    const auto lock = slot_.lock();
+    return outcome_;
 }
 
 BackgroundRun::State BackgroundRun::wait_for(std::chrono::steady_clock::duration wait) {
-    std::unique_lock lock(mutex_);
-    ended_.wait_for(lock, wait, [this] { return state_ != State::Running; });
-    return state_;
+    return state_of(slot_.wait_for(wait));
 }
 
-BackgroundRun::State BackgroundRun::state() const {
-    std::lock_guard lock(mutex_);
-    return state_;
-}
+BackgroundRun::State BackgroundRun::state() const { return state_of(slot_.phase()); }
 
 void BackgroundRun::cancel() { control_.cancel_requested.store(true, std::memory_order_relaxed); }
 
 BackgroundRun::Progress BackgroundRun::progress() const {
-    std::lock_guard lock(mutex_);
+    const auto lock = slot_.lock();
     Progress p;
     p.generated = control_.generated.load(std::memory_order_relaxed);
     p.expected = expected_;
@@ -75,27 +75,13 @@ BackgroundRun::Progress BackgroundRun::progress() const {
 }
 
 ResultList BackgroundRun::take(double& elapsed_ms) {
-    std::unique_lock lock(mutex_);
-    if (state_ == State::Idle || state_ == State::Running) return {};
-    if (worker_.joinable()) {
-        // The worker has published its outcome and only returns now.
-        lock.unlock();
-        worker_.join();
-        lock.lock();
-    }
-    elapsed_ms = elapsed_ms_;
-    state_ = State::Idle;
-    snapshot_ = Workspace{};
-    return std::move(results_);
-}
-
-double BackgroundRun::worker_cpu_ms() const {
-    std::lock_guard lock(mutex_);
-    if (state_ != State::Running) return worker_cpu_ms_;
-    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
-    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
-    worker_cpu_ms_ = now;
-    return now;
+    ResultList taken;
+    slot_.take([&] {
+        elapsed_ms = elapsed_ms_;
+        snapshot_ = Workspace{};
+        taken = std::move(results_);
+    });
+    return taken;
 }
 
 }  // namespace kalvo

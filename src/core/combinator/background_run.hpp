@@ -4,15 +4,13 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
+#include "core/worker_slot.hpp"
 
 namespace kalvo {
 
@@ -53,16 +51,12 @@ public:
     // After Cancelled or OutOfMemory it returns an empty list.
     ResultList take(double& elapsed_ms);
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const;
-
 private:
     void work();
+    State state_of(WorkerSlot::Phase phase) const;
 
-    mutable std::mutex mutex_;
-    std::condition_variable ended_;
-    State state_ = State::Idle;
+    WorkerSlot slot_;
+    State outcome_ = State::Finished;  // once the slot has Ended
     Workspace snapshot_;
     RunFunction run_;
     ResultList results_;
@@ -70,8 +64,6 @@ private:
     std::uint64_t expected_ = 0;
     std::chrono::steady_clock::time_point started_;
     RunControl control_;
-    std::thread worker_;
-    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo

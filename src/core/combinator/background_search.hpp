@@ -6,13 +6,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/combinator/result_search.hpp"
+#include "core/worker_slot.hpp"
 
 namespace kalvo {
 
@@ -32,7 +30,7 @@ public:
     void stop();
     // Waits up to `wait` for a running search, then gives the state.
     State wait_for(std::chrono::steady_clock::duration wait);
-    bool busy() const { return wait_for_nothing() == State::Running; }
+    bool busy() const { return slot_.phase() == WorkerSlot::Phase::Running; }
     // Entries searched so far, and of how many.
     std::uint64_t searched() const { return searched_.load(std::memory_order_relaxed); }
     std::uint64_t total() const { return total_; }
@@ -40,22 +38,16 @@ public:
     // The finished search's matches; the state returns to Idle.
     MatchSet take();
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const;
-
 private:
-    State wait_for_nothing() const;
-    mutable std::mutex mutex_;
-    std::condition_variable ended_;
-    State state_ = State::Idle;
+    State state_of(WorkerSlot::Phase phase) const;
+
+    WorkerSlot slot_;
+    bool complete_ = false;  // the ended search went through the whole list
     std::string needle_;
     std::uint64_t total_ = 0;
     MatchSet matches_;
     std::atomic<std::uint64_t> searched_{0};
     std::atomic<bool> cancel_{false};
-    std::thread worker_;
-    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo

@@ -3,27 +3,20 @@
 
 #include <exception>
 
-#include "platform/process_cpu.hpp"
-
 namespace kalvo {
 
-BackgroundExport::~BackgroundExport() {
-    if (worker_.joinable()) worker_.join();
-}
+BackgroundExport::~BackgroundExport() { slot_.join_and_forget(); }  // a file is never left half-written
 
 bool BackgroundExport::start(std::uint64_t total_bytes, Work work) {
-    std::lock_guard lock(mutex_);
-    if (state_ != State::Idle) return false;
-    if (worker_.joinable()) worker_.join();  // ended already; only the thread object is left
-    work_ = std::move(work);
-    outcome_ = {};
-    total_bytes_ = total_bytes;
-    done_bytes_.store(0, std::memory_order_relaxed);
-    started_ = std::chrono::steady_clock::now();
-    worker_cpu_ms_ = 0.0;
-    state_ = State::Running;
-    worker_ = std::thread([this] { this->work(); });
-    return true;
+    return slot_.start(
+        [&] {
+            work_ = std::move(work);
+            outcome_ = {};
+            total_bytes_ = total_bytes;
+            done_bytes_.store(0, std::memory_order_relaxed);
+            started_ = std::chrono::steady_clock::now();
+        },
+        [this] { this->work(); });
 }
 
 void BackgroundExport::work() {
@@ -35,26 +28,33 @@ void BackgroundExport::work() {
         // worker never ends the program.
         outcome = {ExportOutcome::Kind::Failed, error.what()};
     }
-    std::lock_guard lock(mutex_);
-    outcome_ = std::move(outcome);
-    work_ = nullptr;
-    state_ = State::Finished;
-    ended_.notify_all();
+    slot_.end([&] {
+        outcome_ = std::move(outcome);
+        work_ = nullptr;
+    });
 }
+
+namespace {
+
+BackgroundExport::State state_of(WorkerSlot::Phase phase) {
+    switch (phase) {
+        case WorkerSlot::Phase::Running: return BackgroundExport::State::Running;
+        case WorkerSlot::Phase::Ended: return BackgroundExport::State::Finished;
+        case WorkerSlot::Phase::Idle: break;
+    }
+    return BackgroundExport::State::Idle;
+}
+
+}  // namespace
 
 BackgroundExport::State BackgroundExport::wait_for(std::chrono::steady_clock::duration wait) {
-    std::unique_lock lock(mutex_);
-    ended_.wait_for(lock, wait, [this] { return state_ != State::Running; });
-    return state_;
+    return state_of(slot_.wait_for(wait));
 }
 
-BackgroundExport::State BackgroundExport::state() const {
-    std::lock_guard lock(mutex_);
-    return state_;
-}
+BackgroundExport::State BackgroundExport::state() const { return state_of(slot_.phase()); }
 
 BackgroundExport::Progress BackgroundExport::progress() const {
-    std::lock_guard lock(mutex_);
+    const auto lock = slot_.lock();
     Progress p;
     p.done_bytes = done_bytes_.load(std::memory_order_relaxed);
     p.total_bytes = total_bytes_;
@@ -63,25 +63,9 @@ BackgroundExport::Progress BackgroundExport::progress() const {
 }
 
 ExportOutcome BackgroundExport::take() {
-    std::unique_lock lock(mutex_);
-    if (state_ != State::Finished) return {};
-    if (worker_.joinable()) {
-        // The worker has published its outcome and only returns now.
-        lock.unlock();
-        worker_.join();
-        lock.lock();
-    }
-    state_ = State::Idle;
-    return std::move(outcome_);
-}
-
-double BackgroundExport::worker_cpu_ms() const {
-    std::lock_guard lock(mutex_);
-    if (state_ != State::Running) return worker_cpu_ms_;
-    const double now = thread_cpu_ms(const_cast<std::thread&>(worker_));
-    if (now < 0.0) return worker_cpu_ms_ > 0.0 ? worker_cpu_ms_ : -1.0;
-    worker_cpu_ms_ = now;
-    return now;
+    ExportOutcome taken;
+    slot_.take([&] { taken = std::move(outcome_); });
+    return taken;
 }
 
 }  // namespace kalvo

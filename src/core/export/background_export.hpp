@@ -6,13 +6,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "core/export/result_text.hpp"
+#include "core/worker_slot.hpp"
 
 namespace kalvo {
 
@@ -48,23 +46,15 @@ public:
     // (an empty outcome) unless Finished.
     ExportOutcome take();
 
-    // CPU the current worker has used so far, in ms (its last reading once
-    // it has ended); -1 where the system has no per-thread clock.
-    double worker_cpu_ms() const;
-
 private:
     void work();
 
-    mutable std::mutex mutex_;
-    std::condition_variable ended_;
-    State state_ = State::Idle;
+    WorkerSlot slot_;
     Work work_;
     ExportOutcome outcome_;
     std::uint64_t total_bytes_ = 0;
     std::atomic<std::uint64_t> done_bytes_{0};
     std::chrono::steady_clock::time_point started_;
-    std::thread worker_;
-    mutable double worker_cpu_ms_ = 0.0;  // last reading of the worker's CPU clock
 };
 
 }  // namespace kalvo
