@@ -12,6 +12,7 @@
 
 #include "core/combinator/result_order.hpp"
 #include "core/combinator/workspace_edit.hpp"
+#include "core/short_copy.hpp"
 
 namespace kalvo {
 namespace {
@@ -438,9 +439,9 @@ private:
             out += ResultList::kLongHeader;
             offset += ResultList::kLongHeader;
         }
-        std::memcpy(out, stem.data(), stem.size());
-        std::memcpy(out + stem.size(), word.data(), word.size());
-        std::memcpy(out + stem.size() + word.size(), suffix.data(), suffix.size());
+        copy_short(out, stem.data(), stem.size());
+        copy_short(out + stem.size(), word.data(), word.size());
+        copy_short(out + stem.size() + word.size(), suffix.data(), suffix.size());
         const std::string_view text(out, length);
         if (!stem_included_ && !contains_any_past(text, stem.size(), include_)) return;
         if (!exclude_.empty() && contains_any_past(text, stem.size(), exclude_)) return;

@@ -14,9 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/big_buffer.hpp"
 
 namespace kalvo {
 
@@ -81,28 +79,20 @@ public:
     }
 
 private:
-    // Buffers of several megabytes are backed by 2 MiB pages where the
-    // system offers them: first touches of a fresh arena then cost one page
-    // fault per 2 MiB instead of one per 4 KiB, which dominates a cold run.
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    // Buffers of several megabytes come from the platform's big-buffer
+    // allocation: first touches of a fresh arena then cost one page fault
+    // per 2 MiB (Linux) or are spread over several threads (Windows)
+    // instead of one fault per 4 KiB on the run's thread, which dominates a
+    // cold run.
+    static constexpr std::size_t kBigBuffer = std::size_t{4} << 20;
 
     static T* allocate(std::size_t bytes) {
-        if (bytes < 2 * kHugePage) return static_cast<T*>(std::malloc(bytes));
-#if defined(__linux__)
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = std::aligned_alloc(kHugePage, rounded);
-#if defined(MADV_HUGEPAGE)
-        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-        return static_cast<T*>(p);
-#else
-        // No aligned_alloc in the Windows C runtime, and no page hint to give.
-        return static_cast<T*>(std::malloc(bytes));
-#endif
+        if (bytes < kBigBuffer) return static_cast<T*>(std::malloc(bytes));
+        return static_cast<T*>(allocate_big_buffer(bytes));
     }
 
     void grow_to(std::size_t n, bool keep) {
-        if (n > (SIZE_MAX - kHugePage) / sizeof(T)) throw std::bad_alloc();
+        if (n > (SIZE_MAX - kBigBuffer) / sizeof(T)) throw std::bad_alloc();
         T* fresh = allocate(n * sizeof(T));
         if (fresh == nullptr) throw std::bad_alloc();
         if (keep && size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(T));
