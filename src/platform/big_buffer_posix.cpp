@@ -1,5 +1,6 @@
 // Big buffers on Linux and other POSIX systems: 2 MiB aligned and marked
-// for transparent huge pages where the system has them.
+// for transparent huge pages where the system has them, so no page toucher
+// is needed.
 #ifndef _WIN32
 #include "platform/big_buffer.hpp"
 
@@ -12,7 +13,7 @@
 
 namespace kalvo {
 
-void* allocate_big_buffer(std::size_t bytes) {
+void* allocate_big_buffer(std::size_t bytes, bool) {
 #if defined(__linux__)
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     if (bytes > SIZE_MAX - kHugePage) return nullptr;
@@ -26,6 +27,10 @@ void* allocate_big_buffer(std::size_t bytes) {
     return std::malloc(bytes);
 #endif
 }
+
+PageToucher::PageToucher(char*, std::size_t) {}
+PageToucher::~PageToucher() = default;
+void PageToucher::wait_for(std::size_t) {}
 
 }  // namespace kalvo
 #endif

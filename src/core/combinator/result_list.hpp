@@ -68,6 +68,14 @@ public:
     void reserve_discarding(std::size_t n) {
         if (n > capacity_) grow_to(n, false);
     }
+    // The same for a buffer about to be filled from the front by one
+    // writer: true when fresh memory was taken, whose pages the writer
+    // then has faulted in by a PageToucher.
+    bool reserve_discarding_for_filling(std::size_t n) {
+        if (n <= capacity_) return false;
+        grow_to(n, false, false);
+        return capacity_ * sizeof(T) >= kBigBuffer;
+    }
     void push_back(const T& v) {
         if (size_ == capacity_) grow_to(capacity_ < 8 ? 8 : capacity_ * 2, true);
         data_[size_++] = v;
@@ -86,14 +94,14 @@ private:
     // cold run.
     static constexpr std::size_t kBigBuffer = std::size_t{4} << 20;
 
-    static T* allocate(std::size_t bytes) {
+    static T* allocate(std::size_t bytes, bool fault_in_now) {
         if (bytes < kBigBuffer) return static_cast<T*>(std::malloc(bytes));
-        return static_cast<T*>(allocate_big_buffer(bytes));
+        return static_cast<T*>(allocate_big_buffer(bytes, fault_in_now));
     }
 
-    void grow_to(std::size_t n, bool keep) {
+    void grow_to(std::size_t n, bool keep, bool fault_in_now = true) {
         if (n > (SIZE_MAX - kBigBuffer) / sizeof(T)) throw std::bad_alloc();
-        T* fresh = allocate(n * sizeof(T));
+        T* fresh = allocate(n * sizeof(T), fault_in_now);
         if (fresh == nullptr) throw std::bad_alloc();
         if (keep && size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(T));
         if (!keep) size_ = 0;

@@ -107,10 +107,16 @@ namespace {
 
 // Key = bytes [depth, depth + 8) of the text, big-endian, zero padded.
 std::uint64_t load_key(const char* text, std::uint64_t length, std::uint64_t depth) {
-    unsigned char buf[8] = {};
-    if (depth < length) std::memcpy(buf, text + depth, std::min<std::uint64_t>(8, length - depth));
+    // A whole window is one load and a short tail a few byte moves, not a
+    // memcpy call of variable length for each of millions of keys.
     std::uint64_t k;
-    std::memcpy(&k, buf, 8);
+    if (depth + 8 <= length) {
+        std::memcpy(&k, text + depth, 8);
+    } else {
+        unsigned char buf[8] = {};
+        for (std::uint64_t i = depth; i < length; ++i) buf[i - depth] = static_cast<unsigned char>(text[i]);
+        std::memcpy(&k, buf, 8);
+    }
     return __builtin_bswap64(k);
 }
 
