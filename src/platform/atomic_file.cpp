@@ -76,6 +76,39 @@ WindowsDevice windows_device_named_by(const std::filesystem::path& path) {
 }
 #endif
 
+#ifdef _WIN32
+std::error_code windows_error(DWORD code) { return {static_cast<int>(code), std::system_category()}; }
+
+// Renames `temp` over `target`. A file another program holds open for a
+// moment (a virus scanner, a search indexer, a viewer reading the old
+// version) refuses the rename with a sharing or access error: tried again
+// for about a second before the error is reported.
+std::error_code move_over_target(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    constexpr DWORD kPauses[] = {1, 2, 5, 10, 20, 50, 100, 150, 250, 400};  // milliseconds, 988 in all
+    for (std::size_t attempt = 0;; ++attempt) {
+        if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        const DWORD code = GetLastError();
+        const bool passing = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED ||
+                             code == ERROR_LOCK_VIOLATION;
+        if (!passing || attempt == std::size(kPauses)) return windows_error(code);
+        Sleep(kPauses[attempt]);
+    }
+}
+
+// The last guard of a save: after the rename the target must be there with
+// every byte written, whatever happened in between; a save that cannot
+// show that is reported as failed, never as done.
+std::error_code check_target_is_complete(const std::filesystem::path& target, std::uint64_t bytes) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data)) return windows_error(GetLastError());
+    const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return windows_error(ERROR_FILE_NOT_FOUND);
+    if (size != bytes) return windows_error(ERROR_WRITE_FAULT);
+    return {};
+}
+#endif
+
 #ifndef _WIN32
 // A descriptor a path leads to: one of this process's own, or one of
 // another process (a shell's "/proc/$$/fd/1") that can only be opened anew.
@@ -300,9 +333,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
     for (int attempt = 0; attempt < 8; ++attempt) {
         temp_ = temp_path_for(target_);
 #ifdef _WIN32
-        // DELETE access: the file is renamed through this handle.
-        HANDLE h = CreateFileW(temp_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+        // Shared for deletion: the rename at commit() then works while this
+        // handle stays open, and no other save's sweep, which opens without
+        // sharing, can take the file for abandoned until it is in place
+        // (closed first, it could be swept before the rename). Shared for
+        // reading: once renamed, readers of the target must not meet a
+        // sharing violation in the moment before it is closed.
+        HANDLE h = CreateFileW(temp_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = h;
             open_ = true;
@@ -389,6 +427,7 @@ void AtomicFileWriter::append(std::string_view bytes) {
             }
 #endif
             rest.remove_prefix(static_cast<std::size_t>(written));
+            written_ += static_cast<std::uint64_t>(written);
         }
     } else {
         buffer_.append(bytes);
@@ -413,6 +452,7 @@ void AtomicFileWriter::flush_buffer() {
         }
 #endif
         rest.remove_prefix(static_cast<std::size_t>(written));
+        written_ += static_cast<std::uint64_t>(written);
     }
     buffer_.clear();
 }
@@ -435,12 +475,15 @@ bool AtomicFileWriter::commit() {
     }
     if (!error_ && !FlushFileBuffers(handle_))
         error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    // Renamed while still open (see the constructor), closed after.
+    if (!error_) error_ = move_over_target(temp_, target_);
     CloseHandle(handle_);
     handle_ = nullptr;
     open_ = false;
-    if (!error_ && !MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error_ = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-    if (!error_) temp_exists_ = false;
+    if (!error_) {
+        temp_exists_ = false;
+        error_ = check_target_is_complete(target_, written_);
+    }
 #else
     if (!error_ && !in_place_ && ::fsync(fd_) != 0) error_ = last_errno();
     if (in_place_) {

@@ -9,10 +9,14 @@
 // /proc/<pid>/fd/N, links to them) are written in place, as are Windows
 // devices ("NUL"; "CON" is the standard output). A replaced file keeps its
 // mode, and its owner and group where this user may set them; a read-only
-// target is refused ("Permission denied") and left as it is.
+// target is refused ("Permission denied") and left as it is. On Windows a
+// rename refused because another program holds the target for a moment is
+// tried again for about a second, and a save reports success only once the
+// target is there with every byte written.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +51,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::string buffer_;          // pending bytes, written in large blocks
+    std::uint64_t written_ = 0;   // bytes written to the file so far
     std::error_code error_;
     bool open_ = false;           // the temporary file is open for writing
     bool temp_exists_ = false;    // we created it and it is not yet renamed

@@ -29,9 +29,14 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 // Removes `path` unless a running save still holds it.
 void remove_if_abandoned(const std::filesystem::path& path) {
 #ifdef _WIN32
-    // A writer opens its temporary file without sharing, so deleting a live
-    // one fails; a file nobody holds open is abandoned.
-    DeleteFileW(path.c_str());
+    // A writer keeps its temporary file open until the file is renamed into
+    // place; opening it without sharing fails while anybody holds it, so
+    // only a file nobody has open (its writer has gone) is deleted, on
+    // close. DeleteFileW would not do: the writer shares deletion so that
+    // it can rename the file while holding it.
+    HANDLE h = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
 #else
     // A writer holds an exclusive lock for as long as it lives; the kernel
     // drops it when the process ends, however it ends.

@@ -17,8 +17,8 @@ bool is_temp_file_name(std::string_view file_name);
 
 // Removes the temporary files in `folder` whose writer has gone (killed or
 // crashed before it could rename or remove them). A save in progress keeps
-// its file locked (POSIX) or open without sharing (Windows), so it is left
-// alone. Failures are ignored.
+// its file locked (POSIX) or open (Windows) until it is in place, so it is
+// left alone. Failures are ignored.
 void remove_abandoned_temp_files(const std::filesystem::path& folder);
 
 }  // namespace kalvo

@@ -169,6 +169,27 @@ TEST(WindowsAtomicFile, ReaderSharingDeletionDoesNotLoseTheOldOrNewBytes) {
     EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"shared.txt"});
 }
 
+TEST(WindowsAtomicFile, AnotherSavesSweepKeepsLiveTemporaryFilesAndRemovesAbandonedOnes) {
+    // A save holds its temporary file open, sharing deletion so that it
+    // can rename it while still holding it; another save's sweep must take
+    // only files nobody holds.
+    TempDir dir;
+    const std::string abandoned = ".a.txt.kalvo-tmp-0123456789abcdef";
+    const std::string held = ".b.txt.kalvo-tmp-fedcba9876543210";
+    test::put_file(dir / abandoned, "x");
+    test::put_file(dir / held, "x");
+    HANDLE holder = CreateFileW((dir / held).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    AtomicFileWriter live(dir / "live.txt");
+    live.append("live bytes");
+    ASSERT_FALSE(write_file_atomically(dir / "other.txt", "other"));
+    CloseHandle(holder);
+    ASSERT_TRUE(live.commit()) << error_description(live.error());
+    EXPECT_EQ(test::file_bytes(dir / "live.txt"), "live bytes");
+    EXPECT_EQ(test::folder_entries(dir.path()), (std::vector<std::string>{held, "live.txt", "other.txt"}));
+}
+
 // Wine shows the Linux host's /proc as Z:\proc.
 TEST(WindowsMemory, PhysicalMemoryIsTheInstalledSizeUnderWine) {
     std::string meminfo = test::file_bytes("Z:\\proc\\meminfo");

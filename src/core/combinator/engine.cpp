@@ -8,10 +8,13 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/combinator/result_order.hpp"
 #include "core/combinator/workspace_edit.hpp"
+#include "core/short_copy.hpp"
+#include "platform/big_buffer.hpp"
 
 namespace kalvo {
 namespace {
@@ -355,8 +358,13 @@ private:
 // removal-then-filtering would keep.
 class Generator {
 public:
-    Generator(ResultList& list, const CombineOptions& options, ProgressReporter& progress)
+    // The touchers (may be null) fault in the arena's and the records' pages
+    // ahead of the rows written.
+    Generator(ResultList& list, const CombineOptions& options, ProgressReporter& progress, PageToucher* bytes_touch,
+              PageToucher* records_touch)
         : progress_(progress),
+          bytes_touch_(bytes_touch),
+          records_touch_(records_touch),
           bytes_(detail::ResultListAccess::bytes(list)),
           records_(detail::ResultListAccess::records(list)),
           byte_size_(detail::ResultListAccess::byte_size(list)),
@@ -407,9 +415,15 @@ public:
             // A term inside the stem decides the filter for the whole row.
             stem_included_ = include_.empty() || contains_any(stem, include_);
             const bool stem_excluded = !exclude_.empty() && contains_any(stem, exclude_);
-            if (!stem_excluded)
-                for (std::size_t j = 0; j < last.words.size(); ++j)
-                    emit(stem, stem_chars, last.words[j], last.chars[j]);
+            if (!stem_excluded) {
+                const std::size_t row = last.words.size();
+                if (bytes_touch_ != nullptr)
+                    bytes_touch_->ensure(bytes_.size() + last.total_bytes +
+                                         row * (stem.size() + options_.suffix.size() + ResultList::kLongHeader));
+                if (records_touch_ != nullptr)
+                    records_touch_->ensure((records_.size() + row) * sizeof(ResultList::Record));
+                for (std::size_t j = 0; j < row; ++j) emit(stem, stem_chars, last.words[j], last.chars[j]);
+            }
             progress_.advance(last.words.size());
             // Odometer over the remaining positions, last one fastest.
             std::size_t k = m - 1;
@@ -438,9 +452,9 @@ private:
             out += ResultList::kLongHeader;
             offset += ResultList::kLongHeader;
         }
-        std::memcpy(out, stem.data(), stem.size());
-        std::memcpy(out + stem.size(), word.data(), word.size());
-        std::memcpy(out + stem.size() + word.size(), suffix.data(), suffix.size());
+        copy_short(out, stem.data(), stem.size());
+        copy_short(out + stem.size(), word.data(), word.size());
+        copy_short(out + stem.size() + word.size(), suffix.data(), suffix.size());
         const std::string_view text(out, length);
         if (!stem_included_ && !contains_any_past(text, stem.size(), include_)) return;
         if (!exclude_.empty() && contains_any_past(text, stem.size(), exclude_)) return;
@@ -451,6 +465,8 @@ private:
     }
 
     ProgressReporter& progress_;
+    PageToucher* bytes_touch_;
+    PageToucher* records_touch_;
     detail::PodBuffer<char>& bytes_;
     detail::PodBuffer<ResultList::Record>& records_;
     std::size_t& byte_size_;
@@ -489,17 +505,32 @@ void generate_all(const std::vector<PatternPlan>& plans, const CombineOptions& o
     auto& words = detail::ResultListAccess::word_scratch(results);
     auto& items = detail::ResultListAccess::sort_items(results);
     if (size.entries > SIZE_MAX || size.bytes > SIZE_MAX) throw std::bad_alloc();
-    bytes.reserve_discarding(size.bytes);
-    records.reserve_discarding(size.entries);
+    const bool fresh_bytes = bytes.reserve_discarding_for_filling(size.bytes);
+    const bool fresh_records = records.reserve_discarding_for_filling(size.entries);
+    // Fresh buffers that generation will fill have their pages faulted in
+    // alongside it. With filters or limits they are upper bounds that may
+    // stay mostly unused: their pages are then faulted in only where written.
+    const bool fills_buffers = options.include_filter.empty() && options.exclude_filter.empty() &&
+                               options.min_chars == 0 && options.max_chars == 0;
+    std::optional<PageToucher> bytes_touch, records_touch;
+    if (fills_buffers && fresh_bytes) bytes_touch.emplace(bytes.data(), bytes.capacity());
+    if (fills_buffers && fresh_records)
+        records_touch.emplace(reinterpret_cast<char*>(records.data()), records.capacity() * sizeof(ResultList::Record));
 
     // With sorting on, equal texts end up next to each other and are dropped
     // there; a hash table is needed only to keep first occurrences in place.
     // The word scratch holds that table, or else the merge buffer.
     if (!options.sort_enabled) items.release();
 
-    Generator generator(results, options, progress);
+    Generator generator(results, options, progress, bytes_touch ? &*bytes_touch : nullptr,
+                        records_touch ? &*records_touch : nullptr);
+    const auto generated = [&] {
+        bytes_touch.reset();
+        records_touch.reset();
+    };
     if (!options.sort_enabled) {
         for (const auto& plan : plans) generator.generate(plan.positions, nullptr, nullptr);
+        generated();
         progress.checkpoint();
         if (options.dedup_enabled) detail::DedupTable(words, results.size()).remove_repeats(results);
         words.clear();
@@ -525,6 +556,7 @@ void generate_all(const std::vector<PatternPlan>& plans, const CombineOptions& o
             run_starts.push_back(results.size());
             generator.generate(pos, &order, &unsorted);
         }
+        generated();
         for (const auto& [first, last] : unsorted) {
             progress.checkpoint();
             detail::sort_range(results, items, first, last);

@@ -14,9 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/big_buffer.hpp"
 
 namespace kalvo {
 
@@ -70,6 +68,14 @@ public:
     void reserve_discarding(std::size_t n) {
         if (n > capacity_) grow_to(n, false);
     }
+    // The same for a buffer about to be filled from the front by one
+    // writer: true when fresh memory was taken, whose pages the writer
+    // then has faulted in by a PageToucher.
+    bool reserve_discarding_for_filling(std::size_t n) {
+        if (n <= capacity_) return false;
+        grow_to(n, false, false);
+        return capacity_ * sizeof(T) >= kBigBuffer;
+    }
     void push_back(const T& v) {
         if (size_ == capacity_) grow_to(capacity_ < 8 ? 8 : capacity_ * 2, true);
         data_[size_++] = v;
@@ -81,29 +87,21 @@ public:
     }
 
 private:
-    // Buffers of several megabytes are backed by 2 MiB pages where the
-    // system offers them: first touches of a fresh arena then cost one page
-    // fault per 2 MiB instead of one per 4 KiB, which dominates a cold run.
-    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    // Buffers of several megabytes come from the platform's big-buffer
+    // allocation: first touches of a fresh arena then cost one page fault
+    // per 2 MiB (Linux) or are spread over several threads (Windows)
+    // instead of one fault per 4 KiB on the run's thread, which dominates a
+    // cold run.
+    static constexpr std::size_t kBigBuffer = std::size_t{4} << 20;
 
-    static T* allocate(std::size_t bytes) {
-        if (bytes < 2 * kHugePage) return static_cast<T*>(std::malloc(bytes));
-#if defined(__linux__)
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = std::aligned_alloc(kHugePage, rounded);
-#if defined(MADV_HUGEPAGE)
-        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-        return static_cast<T*>(p);
-#else
-        // No aligned_alloc in the Windows C runtime, and no page hint to give.
-        return static_cast<T*>(std::malloc(bytes));
-#endif
+    static T* allocate(std::size_t bytes, bool fault_in_now) {
+        if (bytes < kBigBuffer) return static_cast<T*>(std::malloc(bytes));
+        return static_cast<T*>(allocate_big_buffer(bytes, fault_in_now));
     }
 
-    void grow_to(std::size_t n, bool keep) {
-        if (n > (SIZE_MAX - kHugePage) / sizeof(T)) throw std::bad_alloc();
-        T* fresh = allocate(n * sizeof(T));
+    void grow_to(std::size_t n, bool keep, bool fault_in_now = true) {
+        if (n > (SIZE_MAX - kBigBuffer) / sizeof(T)) throw std::bad_alloc();
+        T* fresh = allocate(n * sizeof(T), fault_in_now);
         if (fresh == nullptr) throw std::bad_alloc();
         if (keep && size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(T));
         if (!keep) size_ = 0;

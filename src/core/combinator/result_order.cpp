@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text_compare.hpp"
+
 namespace kalvo::detail {
 namespace {
 
@@ -75,7 +77,7 @@ void DedupTable::remove_repeats(ResultList& list) {
                     slots_[pos] = tag | (kept + 1);
                     break;
                 }
-                if ((slot & ~kIndexMask) == tag && list.view(records[(slot & kIndexMask) - 1]) == text) {
+                if ((slot & ~kIndexMask) == tag && text_equal(list.view(records[(slot & kIndexMask) - 1]), text)) {
                     repeat = true;
                     break;
                 }
@@ -105,10 +107,16 @@ namespace {
 
 // Key = bytes [depth, depth + 8) of the text, big-endian, zero padded.
 std::uint64_t load_key(const char* text, std::uint64_t length, std::uint64_t depth) {
-    unsigned char buf[8] = {};
-    if (depth < length) std::memcpy(buf, text + depth, std::min<std::uint64_t>(8, length - depth));
+    // A whole window is one load and a short tail a few byte moves, not a
+    // memcpy call of variable length for each of millions of keys.
     std::uint64_t k;
-    std::memcpy(&k, buf, 8);
+    if (depth + 8 <= length) {
+        std::memcpy(&k, text + depth, 8);
+    } else {
+        unsigned char buf[8] = {};
+        for (std::uint64_t i = depth; i < length; ++i) buf[i - depth] = static_cast<unsigned char>(text[i]);
+        std::memcpy(&k, buf, 8);
+    }
     return __builtin_bswap64(k);
 }
 
@@ -146,7 +154,7 @@ private:
     bool full_less(const SortItem& a, const SortItem& b, std::uint64_t depth) const {
         std::string_view x = list_.view(a.record).substr(depth);
         std::string_view y = list_.view(b.record).substr(depth);
-        return x < y;
+        return text_less(x, y);
     }
 
     void sort_range(Range r, std::vector<Range>& stack) {
@@ -260,7 +268,7 @@ public:
     }
 
 private:
-    bool less(std::uint64_t a, std::uint64_t b) const { return list_.view(a) < list_.view(b); }
+    bool less(std::uint64_t a, std::uint64_t b) const { return text_less(list_.view(a), list_.view(b)); }
 
     // Left run is the shorter: move it out, fill from the left.
     void merge_short_left(std::size_t s, std::size_t m, std::size_t e) {
@@ -360,7 +368,7 @@ void unique_adjacent(ResultList& list) {
     std::size_t bytes = list.view(records[0]).size();
     for (std::size_t i = 1; i < n; ++i) {
         const std::string_view t = list.view(records[i]);
-        if (t == list.view(records[kept - 1])) continue;
+        if (text_equal(t, list.view(records[kept - 1]))) continue;
         records[kept++] = records[i];
         bytes += t.size();
     }

@@ -5,7 +5,9 @@
 #include "core/export/result_text.hpp"
 
 #include <algorithm>
+#include <memory>
 
+#include "core/short_copy.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/utf8_path.hpp"
@@ -83,33 +85,40 @@ struct StringOut {
     std::uint64_t written() const { return s.size(); }
 };
 
+// Fills blocks in place and hands each to the sink once it holds at least
+// kBlockBytes (so a file writer passes it straight through): one copy per
+// entry, short ones inline, where appending each entry to a string took a
+// third of the whole save's time on Windows.
 struct BlockOut {
-    const std::function<bool(std::string_view)>& sink;
-    std::string block;
-    bool good = true;
+    static constexpr std::size_t kCapacity = kBlockBytes + (std::size_t{64} << 10);
+
+    explicit BlockOut(const std::function<bool(std::string_view)>& s) : sink(s), block(new char[kCapacity]) {}
     void append(std::string_view bytes) {
-        block.append(bytes);
-        if (block.size() >= kBlockBytes) flush();
+        if (used + bytes.size() > kCapacity) {
+            flush();
+            if (bytes.size() > kCapacity) {
+                if (good) good = sink(bytes);
+                flushed += bytes.size();
+                return;
+            }
+        }
+        copy_short(block.get() + used, bytes.data(), bytes.size());
+        used += bytes.size();
+        if (used >= kBlockBytes) flush();
     }
     void flush() {
-        if (good && !block.empty()) good = sink(block);
-        flushed += block.size();
-        block.clear();
+        if (good && used > 0) good = sink(std::string_view(block.get(), used));
+        flushed += used;
+        used = 0;
     }
     bool ok() const { return good; }
-    std::uint64_t written() const { return flushed + block.size(); }
-    std::uint64_t flushed = 0;
-};
+    std::uint64_t written() const { return flushed + used; }
 
-struct FileOut {
-    AtomicFileWriter& file;
-    std::uint64_t count = 0;
-    void append(std::string_view bytes) {
-        file.append(bytes);
-        count += bytes.size();
-    }
-    bool ok() const { return file.ok(); }
-    std::uint64_t written() const { return count; }
+    const std::function<bool(std::string_view)>& sink;
+    std::unique_ptr<char[]> block;
+    std::size_t used = 0;
+    std::uint64_t flushed = 0;
+    bool good = true;
 };
 
 }  // namespace
@@ -178,8 +187,7 @@ std::string csv_content(const ResultList& results, LineEnding ending) {
 
 bool stream_result_file(const ResultList& results, ExportFormat format, LineEnding ending,
                         const std::function<bool(std::string_view)>& sink) {
-    BlockOut out{sink, {}};
-    out.block.reserve(kBlockBytes + 4096);
+    BlockOut out(sink);
     emit(results, format, ending, out);
     out.flush();
     return out.ok();
@@ -188,8 +196,16 @@ bool stream_result_file(const ResultList& results, ExportFormat format, LineEndi
 ExportOutcome write_result_file(const std::filesystem::path& path, const ResultList& results, ExportFormat format,
                                 LineEnding ending, std::atomic<std::uint64_t>* progress) {
     AtomicFileWriter file(path);
-    FileOut out{file};
-    if (file.ok()) emit(results, format, ending, out, progress);
+    // Whole blocks go straight through the writer's own buffer.
+    const std::function<bool(std::string_view)> to_file = [&](std::string_view block) {
+        file.append(block);
+        return file.ok();
+    };
+    if (file.ok()) {
+        BlockOut out(to_file);
+        emit(results, format, ending, out, progress);
+        out.flush();
+    }
     if (!file.commit())
         return {ExportOutcome::Kind::Failed, fill_template(kSaveFailedTemplate, {error_description(file.error())})};
     std::filesystem::path folder = path.parent_path();
