@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -49,6 +50,15 @@ constexpr const char* kMonoFontName = "kalvo-mono";
 
 bool name_starts(const ImFont* font, const char* prefix) {
     return font->ConfigData != nullptr && std::strncmp(font->ConfigData->Name, prefix, std::strlen(prefix)) == 0;
+}
+
+// The size in points a font of the program stands for, read from its name
+// ("kalvo-ui-13"; the monospace font is at the body size). On a scaled
+// display the font's own FontSize is in pixels and differs.
+float point_size(const ImFont* font) {
+    if (name_starts(font, kMonoFontName)) return kBodyFontSize;
+    if (name_starts(font, kUiFontPrefix)) return std::strtof(font->ConfigData->Name + std::strlen(kUiFontPrefix), nullptr);
+    return font->FontSize;
 }
 
 struct PendingGlyph {
@@ -520,6 +530,26 @@ const FontLibrary* FontLibrary::of_current_context() {
     return static_cast<const FontLibrary*>(ContextLink::find(kHookOwner));
 }
 
+float FontLibrary::pixel_size(float points) const { return std::max(1.0f, std::round(points * scale_)); }
+
+void FontLibrary::set_scale(float pixels_per_point) { scale_ = clamp_scale(pixels_per_point); }
+
+bool FontLibrary::rescale(ImGuiIO& io, float pixels_per_point) {
+    const float scale = clamp_scale(pixels_per_point);
+    if (scale == scale_ || build_count_ == 0) {
+        scale_ = scale;
+        return false;
+    }
+    scale_ = scale;
+    build(io);
+    if (texture_ != nullptr) attach_texture(*texture_);
+    return true;
+}
+
+float FontLibrary::clamp_scale(float pixels_per_point) {
+    return std::isfinite(pixels_per_point) ? std::clamp(pixels_per_point, kMinScale, kMaxScale) : 1.0f;
+}
+
 void FontLibrary::build(ImGuiIO& io) {
     auto start = std::chrono::steady_clock::now();
     ImFontAtlas* atlas = io.Fonts;
@@ -553,7 +583,8 @@ void FontLibrary::build(ImGuiIO& io) {
     // (most of a rebuild's time); ownership is withdrawn right after, so
     // the atlas never frees the library's mapping.
     enum class Chars { Interface, User, Names };
-    auto add = [&](const FontFile& font, float size, const char* name, bool merge, Chars chars) {
+    auto add = [&](const FontFile& font, float points, const char* name, bool merge, Chars chars) {
+        const float size = pixel_size(points);
         ImFontConfig config;
         config.FontDataOwnedByAtlas = true;
         config.FontNo = font.index;
@@ -578,7 +609,7 @@ void FontLibrary::build(ImGuiIO& io) {
             font = add(*korean_, size, name, false, user);
         } else {
             ImFontConfig config;
-            config.SizePixels = size;
+            config.SizePixels = pixel_size(size);
             std::snprintf(config.Name, sizeof config.Name, "%s", name);
             font = atlas->AddFontDefault(&config);
         }
@@ -648,6 +679,12 @@ void FontLibrary::build(ImGuiIO& io) {
             placed->Y1 += glyph.font->Ascent;
         }
     }
+    // Drawn at 1/scale: a font of 20 pixels stands for 13 points at 150 %,
+    // and the renderer maps points back to pixels, one texel to a pixel.
+    // The rounding of the pixel size to whole pixels is undone per font,
+    // so every size keeps its exact size in points.
+    for (ImFont* font : atlas->Fonts) font->Scale = point_size(font) * scale_ / font->FontSize;
+    io.FontGlobalScale = 1.0f / scale_;
     io.FontDefault = body;
     after_build(*atlas);
     ++build_count_;
@@ -680,9 +717,9 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
     user_fonts_.clear();
     ImFont* body = nullptr;
     for (ImFont* font : atlas.Fonts)
-        if (name_starts(font, kUiFontPrefix) && font->FontSize == kBodyFontSize) body = font;
+        if (name_starts(font, kUiFontPrefix) && point_size(font) == kBodyFontSize) body = font;
     for (ImFont* font : atlas.Fonts) {
-        UserFont target{font, {}, font->FontSize == kNameFontSize && !name_starts(font, kMonoFontName)};
+        UserFont target{font, {}, point_size(font) == kNameFontSize && !name_starts(font, kMonoFontName)};
         if (name_starts(font, kMonoFontName)) {
             if (korean_ && body != nullptr) {
                 target.faces = {mono_face_};
@@ -694,7 +731,7 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
             // Without the Korean font the size is ImGui's default font,
             // which later glyphs from other faces would not match.
             if (korean_) target.faces = {korean_face_, symbols_face_};
-            target.on_demand = !is_user_size(font->FontSize);
+            target.on_demand = !is_user_size(point_size(font));
         } else {
             continue;
         }
@@ -825,7 +862,7 @@ void push_font(float size) {
     float best_distance = 0.0f;
     for (ImFont* font : atlas->Fonts) {
         if (!name_starts(font, kUiFontPrefix)) continue;
-        float distance = std::fabs(font->FontSize - size);
+        float distance = std::fabs(point_size(font) - size);
         if (best == nullptr || distance < best_distance) {
             best = font;
             best_distance = distance;

@@ -5,6 +5,11 @@
 // are rasterised one by one between frames into the free part of a texture
 // of fixed size (rebuilding the atlas, or baking every Hangul syllable at
 // every size, would stall the window for seconds).
+//
+// Sizes are points. On a scaled display (150 %: 1.5 pixels per point) each
+// size is baked at its size in pixels (13 pt: 20 px) and drawn at 1/scale,
+// so the layout stays in points while every glyph lands one texel to a
+// screen pixel, sharp instead of magnified.
 #pragma once
 
 #include <array>
@@ -65,6 +70,16 @@ public:
     // fake; a role it has no font for is simply left out).
     using FontFinder = std::function<std::optional<FontFace>(FontRole)>;
     void initialise(ImGuiIO& io, const FontFinder& finder);
+    // Pixels per point of the display the window is on (1 at 100 %), used
+    // by the next build; call before initialise. Clamped to [0.5, 4].
+    void set_scale(float pixels_per_point);
+    // The window moved to a display of another scale: the atlas is built
+    // again at the new one and handed to the attached texture. False (and
+    // nothing rebuilt) when the scale is the one baked.
+    bool rescale(ImGuiIO& io, float pixels_per_point);
+    float scale() const { return scale_; }
+    static constexpr float kMinScale = 0.5f;
+    static constexpr float kMaxScale = 4.0f;
     // Characters that must be drawable from the next call of
     // add_pending_glyphs on: user text at the body size and in the
     // monospace font; a group name at the name size as well.
@@ -133,6 +148,8 @@ private:
         CharSet asked_done = CharSet(65536 / 64, 0);
     };
     void build(ImGuiIO& io);
+    float pixel_size(float points) const;  // whole pixels a size in points is baked at
+    static float clamp_scale(float pixels_per_point);
     void after_build(ImFontAtlas& atlas);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
@@ -180,6 +197,7 @@ private:
     long glyphs_added_ = 0;
     ContextLink link_;                                // found by display_text through the context
     int build_count_ = 0;
+    float scale_ = 1.0f;  // pixels per point
     double last_build_ms_ = 0.0;
 };
 
