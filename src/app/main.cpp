@@ -124,7 +124,7 @@ bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition
 void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& ime, MouseButtons& mouse,
                 SDL_Window* window, DisplayScaleWatch& scale_watch, bool& wants_more) {
     ImGuiIO& io = ImGui::GetIO();
-    if (scale_watch.take()) fonts.rescale(io, window_display_scale(window));
+    if (scale_watch.take()) fonts.rescale(window_display_scale(window));
     fonts.note_app_text(app);
     fonts.note_text(ime.preedit());
     fonts.add_pending_glyphs();

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include <ft2build.h>
@@ -118,6 +120,9 @@ void add_ranges(ImFontGlyphRangesBuilder& ranges, const std::vector<std::uint64_
             ranges.AddChar(static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
 }
 
+// Whole pixels a size in points is baked at.
+float pixel_size(float points, float scale) { return std::max(1.0f, std::round(points * scale)); }
+
 bool is_user_size(float size) {
     return std::find(kUserTextSizes.begin(), kUserTextSizes.end(), size) != kUserTextSizes.end();
 }
@@ -141,10 +146,6 @@ void rescale_v(ImFontAtlas& atlas, float ratio) {
 
 }  // namespace
 
-FontLibrary::~FontLibrary() {
-    close_faces();
-    if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
-}
 
 void FontLibrary::close_faces() {
     for (FT_Face* face : {&emoji_face_, &korean_face_, &mono_face_, &symbols_face_}) {
@@ -456,8 +457,10 @@ bool FontLibrary::add_glyph(const UserFont& target, char32_t c, ImWchar code) {
     return true;
 }
 
-bool FontLibrary::add_pending_glyphs(double budget_ms) {
-    if (!dirty_) return false;
+bool FontLibrary::add_pending_glyphs(ImGuiIO& io, double budget_ms) {
+    const int builds = build_count_;
+    poll_rescale(io);
+    if (!dirty_) return build_count_ != builds;
     const auto start = std::chrono::steady_clock::now();
     auto over_budget = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
@@ -530,29 +533,120 @@ const FontLibrary* FontLibrary::of_current_context() {
     return static_cast<const FontLibrary*>(ContextLink::find(kHookOwner));
 }
 
-float FontLibrary::pixel_size(float points) const { return std::max(1.0f, std::round(points * scale_)); }
-
 void FontLibrary::set_scale(float pixels_per_point) { scale_ = clamp_scale(pixels_per_point); }
 
-bool FontLibrary::rescale(ImGuiIO& io, float pixels_per_point) {
+float FontLibrary::clamp_scale(float pixels_per_point) {
+    return std::isfinite(pixels_per_point) ? std::clamp(pixels_per_point, kMinScale, kMaxScale) : 1.0f;
+}
+
+// An atlas being built at another scale on a worker, while the frames go
+// on drawing with the one in use.
+struct FontLibrary::PendingBuild {
+    struct Free {
+        void operator()(ImFontAtlas* atlas) const { IM_DELETE(atlas); }
+    };
+    std::unique_ptr<ImFontAtlas, Free> atlas{IM_NEW(ImFontAtlas)()};
+    BuildPlan plan;
+    std::thread worker;
+    std::atomic<bool> done{false};
+    bool built = false;
+    ~PendingBuild() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+FontLibrary::FontLibrary() = default;
+
+FontLibrary::~FontLibrary() {
+    rescaling_.reset();  // its worker reads the font files
+    close_faces();
+    if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
+}
+
+void FontLibrary::RetiredAtlas::operator()(ImFontAtlas* atlas) const { IM_DELETE(atlas); }
+
+bool FontLibrary::rescale(float pixels_per_point) {
     const float scale = clamp_scale(pixels_per_point);
     if (scale == scale_ || build_count_ == 0) {
         scale_ = scale;
         return false;
     }
     scale_ = scale;
-    build(io);
-    if (texture_ != nullptr) attach_texture(*texture_);
+    // A build still running for an earlier scale ends first; poll_rescale
+    // then starts the one for this scale.
+    if (!rescaling_) start_rescale();
     return true;
 }
 
-float FontLibrary::clamp_scale(float pixels_per_point) {
-    return std::isfinite(pixels_per_point) ? std::clamp(pixels_per_point, kMinScale, kMaxScale) : 1.0f;
+void FontLibrary::start_rescale() {
+    rescaling_ = std::make_unique<PendingBuild>();
+    // The whole user text goes through ImGui's builder on the worker: it
+    // takes longer there than the parallel bake, but nothing of it is on
+    // the frames' thread.
+    rescaling_->plan = make_plan(false);
+    PendingBuild* pending = rescaling_.get();
+    pending->worker = std::thread([this, pending] {
+        pending->built = fill_atlas(*pending->atlas, pending->plan);
+        pending->done.store(true, std::memory_order_release);
+    });
+}
+
+void FontLibrary::poll_rescale(ImGuiIO& io) {
+    if (!rescaling_ || !rescaling_->done.load(std::memory_order_acquire)) return;
+    std::unique_ptr<PendingBuild> finished = std::move(rescaling_);
+    finished->worker.join();
+    if (!finished->built) return;  // the atlas in use stays
+    if (finished->plan.scale != scale_) {
+        start_rescale();  // the window moved on again meanwhile
+        return;
+    }
+    // The context owns io.Fonts and frees it when it goes; the atlas it
+    // held until now is the library's to free.
+    retired_.reset(io.Fonts);
+    io.Fonts = finished->atlas.release();
+    finish_build(io, *io.Fonts, finished->plan);
+    if (texture_ != nullptr) attach_texture(*texture_);
+}
+
+FontLibrary::BuildPlan FontLibrary::make_plan(bool parallel_bake) const {
+    BuildPlan plan;
+    plan.scale = scale_;
+    plan.interface = interface_;
+    plan.wanted = wanted_;
+    plan.names = names_;
+    plan.astral = astral_;
+    std::size_t user_chars = 0;
+    for (std::size_t w = 0; w < wanted_.size(); ++w) user_chars += std::popcount(wanted_[w] & ~interface_[w]);
+    plan.bake_after = parallel_bake && korean_.has_value() && user_chars >= kParallelBakeMin;
+    return plan;
 }
 
 void FontLibrary::build(ImGuiIO& io) {
     auto start = std::chrono::steady_clock::now();
-    ImFontAtlas* atlas = io.Fonts;
+    rescaling_.reset();  // a rescale in flight would bake the sets as they were
+    BuildPlan plan = make_plan(true);
+    if (!fill_atlas(*io.Fonts, plan) && (korean_ || mono_ || symbols_)) {
+        // A file FreeType opened but the atlas builder refused: carry on with
+        // the default font rather than with no text at all.
+        io.Fonts->Clear();
+        for (FT_Face* face : {&korean_face_, &mono_face_, &symbols_face_}) {
+            if (*face != nullptr) FT_Done_Face(*face);
+            *face = nullptr;
+        }
+        korean_.reset();
+        mono_.reset();
+        symbols_.reset();
+        build(io);
+        return;
+    }
+    finish_build(io, *io.Fonts, plan);
+    last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reads only the font files and the plan, so it may run on any thread: the
+// emoji face it rasterises with is its own.
+bool FontLibrary::fill_atlas(ImFontAtlas& atlas_ref, BuildPlan& plan) const {
+    ImFontAtlas* atlas = &atlas_ref;
     atlas->Clear();
     atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
@@ -561,60 +655,50 @@ void FontLibrary::build(ImGuiIO& io) {
     atlas->TexDesiredWidth = kAtlasWidth;
     atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 
-    std::size_t user_chars = 0;
-    for (std::size_t w = 0; w < wanted_.size(); ++w) user_chars += std::popcount(wanted_[w] & ~interface_[w]);
-    bake_after_build_ = korean_.has_value() && user_chars >= kParallelBakeMin;
-
     ImFontGlyphRangesBuilder interface_ranges;
-    add_ranges(interface_ranges, interface_);
-    interface_ranges_.clear();
-    interface_ranges.BuildRanges(&interface_ranges_);
+    add_ranges(interface_ranges, plan.interface);
+    interface_ranges.BuildRanges(&plan.interface_ranges);
     ImFontGlyphRangesBuilder user_ranges;
-    add_ranges(user_ranges, wanted_);
-    user_ranges_.clear();
-    user_ranges.BuildRanges(&user_ranges_);
+    add_ranges(user_ranges, plan.wanted);
+    user_ranges.BuildRanges(&plan.user_ranges);
     ImFontGlyphRangesBuilder name_ranges;
-    add_ranges(name_ranges, interface_);
-    add_ranges(name_ranges, names_);
-    name_ranges_.clear();
-    name_ranges.BuildRanges(&name_ranges_);
+    add_ranges(name_ranges, plan.interface);
+    add_ranges(name_ranges, plan.names);
+    name_ranges.BuildRanges(&plan.name_ranges);
 
     // Added as owned, or ImGui would copy the whole file for every size
     // (most of a rebuild's time); ownership is withdrawn right after, so
     // the atlas never frees the library's mapping.
     enum class Chars { Interface, User, Names };
     auto add = [&](const FontFile& font, float points, const char* name, bool merge, Chars chars) {
-        const float size = pixel_size(points);
         ImFontConfig config;
         config.FontDataOwnedByAtlas = true;
         config.FontNo = font.index;
         config.MergeMode = merge;
         std::snprintf(config.Name, sizeof config.Name, "%s", name);
         return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.bytes.data()),
-                                           static_cast<int>(font.bytes.size()), size, &config,
-                                           chars == Chars::User    ? user_ranges_.Data
-                                           : chars == Chars::Names ? name_ranges_.Data
-                                                                   : interface_ranges_.Data);
+                                           static_cast<int>(font.bytes.size()), pixel_size(points, plan.scale),
+                                           &config,
+                                           chars == Chars::User    ? plan.user_ranges.Data
+                                           : chars == Chars::Names ? plan.name_ranges.Data
+                                                                   : plan.interface_ranges.Data);
     };
 
-    ImFont* body = nullptr;
     for (float size : kFontSizes) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
-        const Chars user = size == kBodyFontSize    ? (bake_after_build_ ? Chars::Interface : Chars::User)
+        const Chars user = size == kBodyFontSize    ? (plan.bake_after ? Chars::Interface : Chars::User)
                            : size == kNameFontSize ? Chars::Names
                                                    : Chars::Interface;
-        ImFont* font = nullptr;
         if (korean_) {
-            font = add(*korean_, size, name, false, user);
+            add(*korean_, size, name, false, user);
         } else {
             ImFontConfig config;
-            config.SizePixels = pixel_size(size);
+            config.SizePixels = pixel_size(size, plan.scale);
             std::snprintf(config.Name, sizeof config.Name, "%s", name);
-            font = atlas->AddFontDefault(&config);
+            atlas->AddFontDefault(&config);
         }
         if (symbols_) add(*symbols_, size, name, true, user);
-        if (size == kBodyFontSize) body = font;
     }
     if (mono_) {
         // With the Korean font, the user characters the monospace face
@@ -628,42 +712,37 @@ void FontLibrary::build(ImGuiIO& io) {
         for (const auto* file : {&korean_, &mono_, &symbols_})
             if (*file && config.FontData == (*file)->bytes.data()) config.FontDataOwnedByAtlas = false;
 
+    FT_Library freetype = nullptr;
+    FT_Face emoji = nullptr;
+    if (emoji_ && FT_Init_FreeType(&freetype) == 0 &&
+        FT_New_Memory_Face(freetype, emoji_->bytes.data(), static_cast<FT_Long>(emoji_->bytes.size()), emoji_->index,
+                           &emoji) != 0)
+        emoji = nullptr;
     std::vector<PendingGlyph> glyphs;
-    if (emoji_face_ != nullptr) {
+    if (emoji != nullptr) {
         for (ImFont* font : atlas->Fonts) {
             float size = font->ConfigData != nullptr ? font->ConfigData->SizePixels : kBodyFontSize;
-            for (std::size_t i = 0; i < astral_.size(); ++i) {
-                if (FT_Get_Char_Index(emoji_face_, astral_[i]) == 0) continue;
-                std::optional<PendingGlyph> glyph = rasterise(emoji_face_, astral_[i], size);
+            for (std::size_t i = 0; i < plan.astral.size(); ++i) {
+                if (FT_Get_Char_Index(emoji, plan.astral[i]) == 0) continue;
+                std::optional<PendingGlyph> glyph = rasterise(emoji, plan.astral[i], size);
                 if (!glyph) continue;
                 glyph->font = font;
                 glyph->code = static_cast<ImWchar>(kAstralTop - i);
-                float advance = std::round(static_cast<float>(emoji_face_->glyph->advance.x) / 64.0f);
+                float advance = std::round(static_cast<float>(emoji->glyph->advance.x) / 64.0f);
                 // Vertical offset from the baseline for now: the line's
                 // ascent is known only once the atlas is built.
-                ImVec2 offset(static_cast<float>(emoji_face_->glyph->bitmap_left),
-                              -static_cast<float>(emoji_face_->glyph->bitmap_top));
+                ImVec2 offset(static_cast<float>(emoji->glyph->bitmap_left),
+                              -static_cast<float>(emoji->glyph->bitmap_top));
                 glyph->rect = atlas->AddCustomRectFontGlyph(font, glyph->code, std::max(glyph->width, 1),
                                                             std::max(glyph->height, 1), advance, offset);
                 glyphs.push_back(std::move(*glyph));
             }
         }
     }
+    if (emoji != nullptr) FT_Done_Face(emoji);
+    if (freetype != nullptr) FT_Done_FreeType(freetype);
 
-    if (!atlas->Build() && (korean_ || mono_ || symbols_)) {
-        // A file FreeType opened but the atlas builder refused: carry on with
-        // the default font rather than with no text at all.
-        atlas->Clear();
-        for (FT_Face* face : {&korean_face_, &mono_face_, &symbols_face_}) {
-            if (*face != nullptr) FT_Done_Face(*face);
-            *face = nullptr;
-        }
-        korean_.reset();
-        mono_.reset();
-        symbols_.reset();
-        build(io);
-        return;
-    }
+    if (!atlas->Build()) return false;
     unsigned char* pixels = nullptr;
     int tex_width = 0, tex_height = 0;
     atlas->GetTexDataAsAlpha8(&pixels, &tex_width, &tex_height);
@@ -679,41 +758,56 @@ void FontLibrary::build(ImGuiIO& io) {
             placed->Y1 += glyph.font->Ascent;
         }
     }
+    return true;
+}
+
+void FontLibrary::finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan) {
     // Drawn at 1/scale: a font of 20 pixels stands for 13 points at 150 %,
     // and the renderer maps points back to pixels, one texel to a pixel.
     // The rounding of the pixel size to whole pixels is undone per font,
     // so every size keeps its exact size in points.
-    for (ImFont* font : atlas->Fonts) font->Scale = point_size(font) * scale_ / font->FontSize;
-    io.FontGlobalScale = 1.0f / scale_;
+    ImFont* body = nullptr;
+    for (ImFont* font : atlas.Fonts) {
+        font->Scale = point_size(font) * plan.scale / font->FontSize;
+        if (body == nullptr && name_starts(font, kUiFontPrefix) && point_size(font) == kBodyFontSize) body = font;
+    }
+    io.FontGlobalScale = 1.0f / plan.scale;
     io.FontDefault = body;
-    after_build(*atlas);
+    baked_scale_ = plan.scale;
+    // The atlas's fonts point into these ranges: they live as long as it.
+    interface_ranges_.swap(plan.interface_ranges);
+    user_ranges_.swap(plan.user_ranges);
+    name_ranges_.swap(plan.name_ranges);
+    bake_after_build_ = plan.bake_after;
+    after_build(atlas, plan);
     ++build_count_;
-    last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The build gave the monospace font the user characters of its own face
 // only; the rest are the body font's glyphs.
-void FontLibrary::share_user_glyphs(const UserFont& target) {
+void FontLibrary::share_user_glyphs(const UserFont& target, const CharSet& wanted) {
     bool added = false;
-    for (std::size_t w = 0; w < wanted_.size(); ++w)
-        for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1) {
+    for (std::size_t w = 0; w < wanted.size(); ++w)
+        for (std::uint64_t bits = wanted[w] & ~interface_[w]; bits != 0; bits &= bits - 1) {
             const auto code = static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
             if (target.font->FindGlyphNoFallback(code) == nullptr) added = share_glyph(target, code) || added;
         }
     if (added) target.font->BuildLookupTable();
 }
 
-void FontLibrary::after_build(ImFontAtlas& atlas) {
+void FontLibrary::after_build(ImFontAtlas& atlas, const BuildPlan& plan) {
     texture_height_ = std::max(kAtlasHeight, atlas.TexHeight);
     rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
     packer_ = ShelfPacker(kAtlasWidth, atlas.TexHeight, texture_height_);
     texture_full_ = false;
     staging_.clear();
     staging_top_ = atlas.TexHeight;
-    baked_ = wanted_;
-    names_baked_ = names_;
-    astral_baked_ = astral_.size();
-    dirty_ = false;
+    // What was noted while the atlas was built (on a worker) is added by
+    // add_pending_glyphs like anything noted later.
+    baked_ = plan.wanted;
+    names_baked_ = plan.names;
+    astral_baked_ = plan.astral.size();
+    dirty_ = baked_ != wanted_ || names_baked_ != names_ || astral_baked_ != astral_.size();
     user_fonts_.clear();
     ImFont* body = nullptr;
     for (ImFont* font : atlas.Fonts)
@@ -741,12 +835,12 @@ void FontLibrary::after_build(ImFontAtlas& atlas) {
     for (const UserFont& target : user_fonts_) {
         if (target.font == body && bake_after_build_) {
             std::vector<char32_t> chars;
-            for (std::size_t w = 0; w < wanted_.size(); ++w)
-                for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1)
+            for (std::size_t w = 0; w < plan.wanted.size(); ++w)
+                for (std::uint64_t bits = plan.wanted[w] & ~interface_[w]; bits != 0; bits &= bits - 1)
                     chars.push_back(static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
             bake_many(target, chars);
         }
-        if (target.shares_from != nullptr) share_user_glyphs(target);
+        if (target.shares_from != nullptr) share_user_glyphs(target, plan.wanted);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ inline constexpr int kAtlasHeight = 4096;
 
 class FontLibrary {
 public:
-    FontLibrary() = default;
+    FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -73,10 +74,12 @@ public:
     // Pixels per point of the display the window is on (1 at 100 %), used
     // by the next build; call before initialise. Clamped to [0.5, 4].
     void set_scale(float pixels_per_point);
-    // The window moved to a display of another scale: the atlas is built
-    // again at the new one and handed to the attached texture. False (and
-    // nothing rebuilt) when the scale is the one baked.
-    bool rescale(ImGuiIO& io, float pixels_per_point);
+    // The window moved to a display of another scale: a worker builds the
+    // atlas again at the new one while the frames go on with the old;
+    // add_pending_glyphs puts it in place (and hands it to the attached
+    // texture) once it is ready. False when the scale is the one asked
+    // for already.
+    bool rescale(float pixels_per_point);
     float scale() const { return scale_; }
     static constexpr float kMinScale = 0.5f;
     static constexpr float kMaxScale = 4.0f;
@@ -106,11 +109,15 @@ public:
     // into the free part of the texture and adds them to the fonts, for at
     // most about `budget_ms` milliseconds (a big paste is spread over a few
     // frames). True when any glyph was added.
-    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs);
+    // A rescale's atlas, once its worker has built it, replaces the one in
+    // use here too (true then as well).
+    bool add_pending_glyphs(ImGuiIO& io, double budget_ms = kGlyphBudgetMs);
+    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs) { return add_pending_glyphs(ImGui::GetIO(), budget_ms); }
     static constexpr double kGlyphBudgetMs = 6.0;
 
     bool has_korean_font() const { return korean_.has_value(); }
-    bool has_pending() const { return dirty_; }
+    bool has_pending() const { return dirty_ || rescaling_ != nullptr; }
+    float baked_scale() const { return baked_scale_; }
     int build_count() const { return build_count_; }  // whole-atlas builds
     double last_build_ms() const { return last_build_ms_; }  // wall time of the last atlas build
     long glyphs_added() const { return glyphs_added_; }  // glyphs added after the build
@@ -147,10 +154,27 @@ private:
         CharSet asked = CharSet(65536 / 64, 0);  // note_drawn's characters for this font
         CharSet asked_done = CharSet(65536 / 64, 0);
     };
+    // What one atlas build bakes, copied from the library's sets when it
+    // starts, so a build on a worker never reads sets the frames change.
+    struct BuildPlan {
+        float scale = 1.0f;
+        CharSet interface, wanted, names;
+        std::vector<char32_t> astral;
+        bool bake_after = false;  // the body font's user characters: rasterised in parallel after the build
+        ImVector<ImWchar> interface_ranges, user_ranges, name_ranges;  // the atlas points into these
+    };
+    struct PendingBuild;
+    struct RetiredAtlas {
+        void operator()(ImFontAtlas* atlas) const;
+    };
     void build(ImGuiIO& io);
-    float pixel_size(float points) const;  // whole pixels a size in points is baked at
+    BuildPlan make_plan(bool parallel_bake) const;
+    bool fill_atlas(ImFontAtlas& atlas, BuildPlan& plan) const;
+    void finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan);
+    void start_rescale();
+    void poll_rescale(ImGuiIO& io);
     static float clamp_scale(float pixels_per_point);
-    void after_build(ImFontAtlas& atlas);
+    void after_build(ImFontAtlas& atlas, const BuildPlan& plan);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
@@ -160,7 +184,7 @@ private:
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
-    void share_user_glyphs(const UserFont& target);
+    void share_user_glyphs(const UserFont& target, const CharSet& wanted);
     void place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels);
     void bake_many(const UserFont& target, const std::vector<char32_t>& chars);
 
@@ -197,7 +221,10 @@ private:
     long glyphs_added_ = 0;
     ContextLink link_;                                // found by display_text through the context
     int build_count_ = 0;
-    float scale_ = 1.0f;  // pixels per point
+    float scale_ = 1.0f;        // pixels per point the window asks for
+    float baked_scale_ = 1.0f;  // the one the atlas in use is baked at
+    std::unique_ptr<PendingBuild> rescaling_;  // the atlas at scale_, while it is built
+    std::unique_ptr<ImFontAtlas, RetiredAtlas> retired_;  // the atlas a rescale replaced
     double last_build_ms_ = 0.0;
 };
 
