@@ -40,10 +40,6 @@ constexpr char32_t kAstralTop = text::kGlyphCodeTop;
 constexpr std::size_t kAstralMax = text::kGlyphCodeCount;
 constexpr char32_t kButtonEmoji[] = {U'📋', U'💾', U'📂'};
 
-// From this many user characters on (a big restored session), the body
-// font's are rasterised on every core after ImGui's build instead of in it.
-constexpr std::size_t kParallelBakeMin = 256;
-
 // Owner tag of the context hook through which text fields find the library.
 constexpr ImGuiID kHookOwner = 0x6B616C76;
 
@@ -604,7 +600,7 @@ void FontLibrary::poll_rescale(ImGuiIO& io) {
     // held until now is the library's to free.
     retired_.reset(io.Fonts);
     io.Fonts = finished->atlas.release();
-    finish_build(io, *io.Fonts, finished->plan);
+    finish_build(io, *io.Fonts, finished->plan, nullptr);
     if (texture_ != nullptr) attach_texture(*texture_);
 }
 
@@ -615,9 +611,21 @@ FontLibrary::BuildPlan FontLibrary::make_plan(bool parallel_bake) const {
     plan.wanted = wanted_;
     plan.names = names_;
     plan.astral = astral_;
-    std::size_t user_chars = 0;
-    for (std::size_t w = 0; w < wanted_.size(); ++w) user_chars += std::popcount(wanted_[w] & ~interface_[w]);
-    plan.bake_after = parallel_bake && korean_.has_value() && user_chars >= kParallelBakeMin;
+    plan.late = parallel_bake && korean_.has_value();
+    if (!plan.late) return plan;
+    // ImGui's builder takes ASCII and the characters it looks up itself
+    // (fallback, ellipsis); the rest of each size's characters are baked
+    // by the workers meanwhile.
+    for (char32_t c = 0x20; c < 0x7F; ++c) add(plan.seed, c);
+    for (char32_t c : {U'…', U'\uFFFD'}) add(plan.seed, c);
+    for (std::size_t s = 0; s < kFontSizes.size(); ++s) {
+        const bool body = kFontSizes[s] == kBodyFontSize, names = kFontSizes[s] == kNameFontSize;
+        for (std::size_t w = 0; w < interface_.size(); ++w) {
+            std::uint64_t bits = interface_[w] | (body ? wanted_[w] : 0) | (names ? names_[w] : 0);
+            for (bits &= ~plan.seed[w]; bits != 0; bits &= bits - 1)
+                plan.late_chars[s].push_back(static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        }
+    }
     return plan;
 }
 
@@ -625,7 +633,9 @@ void FontLibrary::build(ImGuiIO& io) {
     auto start = std::chrono::steady_clock::now();
     rescaling_.reset();  // a rescale in flight would bake the sets as they were
     BuildPlan plan = make_plan(true);
+    std::unique_ptr<LateBake> late = plan.late ? start_late_bake(plan) : nullptr;
     if (!fill_atlas(*io.Fonts, plan) && (korean_ || mono_ || symbols_)) {
+        late.reset();
         // A file FreeType opened but the atlas builder refused: carry on with
         // the default font rather than with no text at all.
         io.Fonts->Clear();
@@ -639,7 +649,7 @@ void FontLibrary::build(ImGuiIO& io) {
         build(io);
         return;
     }
-    finish_build(io, *io.Fonts, plan);
+    finish_build(io, *io.Fonts, plan, late.get());
     last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -665,11 +675,14 @@ bool FontLibrary::fill_atlas(ImFontAtlas& atlas_ref, BuildPlan& plan) const {
     add_ranges(name_ranges, plan.interface);
     add_ranges(name_ranges, plan.names);
     name_ranges.BuildRanges(&plan.name_ranges);
+    ImFontGlyphRangesBuilder seed_ranges;
+    add_ranges(seed_ranges, plan.seed);
+    seed_ranges.BuildRanges(&plan.seed_ranges);
 
     // Added as owned, or ImGui would copy the whole file for every size
     // (most of a rebuild's time); ownership is withdrawn right after, so
     // the atlas never frees the library's mapping.
-    enum class Chars { Interface, User, Names };
+    enum class Chars { Interface, User, Names, Seed };
     auto add = [&](const FontFile& font, float points, const char* name, bool merge, Chars chars) {
         ImFontConfig config;
         config.FontDataOwnedByAtlas = true;
@@ -681,13 +694,15 @@ bool FontLibrary::fill_atlas(ImFontAtlas& atlas_ref, BuildPlan& plan) const {
                                            &config,
                                            chars == Chars::User    ? plan.user_ranges.Data
                                            : chars == Chars::Names ? plan.name_ranges.Data
+                                           : chars == Chars::Seed  ? plan.seed_ranges.Data
                                                                    : plan.interface_ranges.Data);
     };
 
     for (float size : kFontSizes) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
-        const Chars user = size == kBodyFontSize    ? (plan.bake_after ? Chars::Interface : Chars::User)
+        const Chars user = plan.late                ? Chars::Seed
+                           : size == kBodyFontSize ? Chars::User
                            : size == kNameFontSize ? Chars::Names
                                                    : Chars::Interface;
         if (korean_) {
@@ -761,7 +776,7 @@ bool FontLibrary::fill_atlas(ImFontAtlas& atlas_ref, BuildPlan& plan) const {
     return true;
 }
 
-void FontLibrary::finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan) {
+void FontLibrary::finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan, LateBake* late) {
     // Drawn at 1/scale: a font of 20 pixels stands for 13 points at 150 %,
     // and the renderer maps points back to pixels, one texel to a pixel.
     // The rounding of the pixel size to whole pixels is undone per font,
@@ -778,8 +793,8 @@ void FontLibrary::finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan)
     interface_ranges_.swap(plan.interface_ranges);
     user_ranges_.swap(plan.user_ranges);
     name_ranges_.swap(plan.name_ranges);
-    bake_after_build_ = plan.bake_after;
-    after_build(atlas, plan);
+    seed_ranges_.swap(plan.seed_ranges);
+    after_build(atlas, plan, late);
     ++build_count_;
 }
 
@@ -795,7 +810,7 @@ void FontLibrary::share_user_glyphs(const UserFont& target, const CharSet& wante
     if (added) target.font->BuildLookupTable();
 }
 
-void FontLibrary::after_build(ImFontAtlas& atlas, const BuildPlan& plan) {
+void FontLibrary::after_build(ImFontAtlas& atlas, const BuildPlan& plan, LateBake* late) {
     texture_height_ = std::max(kAtlasHeight, atlas.TexHeight);
     rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
     packer_ = ShelfPacker(kAtlasWidth, atlas.TexHeight, texture_height_);
@@ -832,35 +847,42 @@ void FontLibrary::after_build(ImFontAtlas& atlas, const BuildPlan& plan) {
         std::erase(target.faces, nullptr);
         user_fonts_.push_back(std::move(target));
     }
-    for (const UserFont& target : user_fonts_) {
-        if (target.font == body && bake_after_build_) {
-            std::vector<char32_t> chars;
-            for (std::size_t w = 0; w < plan.wanted.size(); ++w)
-                for (std::uint64_t bits = plan.wanted[w] & ~interface_[w]; bits != 0; bits &= bits - 1)
-                    chars.push_back(static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-            bake_many(target, chars);
-        }
+    if (late != nullptr) place_late_bake(*late, plan, atlas);
+    for (const UserFont& target : user_fonts_)
         if (target.shares_from != nullptr) share_user_glyphs(target, plan.wanted);
-    }
 }
 
-// The body font's glyphs of a big restored session, rasterised on every
-// core (each thread with its own FreeType library and faces over the same
-// font bytes), then placed and added in order on this thread.
-void FontLibrary::bake_many(const UserFont& target, const std::vector<char32_t>& chars) {
+// Glyphs rasterised on every core while ImGui builds the rest of the atlas
+// on the window's thread: each worker has its own FreeType library and
+// faces over the same font bytes. Placed and added in order afterwards.
+struct FontLibrary::LateBake {
     struct Raster {
         PendingGlyph glyph;
-        ImVec2 offset;
-        float advance = 0.0f;
+        float left = 0.0f, top = 0.0f, advance = 0.0f;
         bool found = false;
     };
-    std::vector<Raster> out(chars.size());
+    std::array<std::vector<Raster>, kFontSizes.size()> out;
+    std::vector<std::thread> workers;
+    ~LateBake() {
+        for (std::thread& worker : workers)
+            if (worker.joinable()) worker.join();
+    }
+};
+
+std::unique_ptr<FontLibrary::LateBake> FontLibrary::start_late_bake(const BuildPlan& plan) const {
+    auto bake = std::make_unique<LateBake>();
+    struct Item {
+        std::size_t size, index;
+    };
+    std::vector<Item> items;
+    for (std::size_t s = 0; s < kFontSizes.size(); ++s) {
+        bake->out[s].resize(plan.late_chars[s].size());
+        for (std::size_t i = 0; i < plan.late_chars[s].size(); ++i) items.push_back({s, i});
+    }
     std::vector<const FontFile*> files;
     for (const auto* file : {&korean_, &symbols_})
         if (*file) files.push_back(&**file);
-    const float size = target.font->FontSize;
-    const float ascent = std::round(target.font->Ascent);
-    auto work = [&](std::size_t begin, std::size_t end) {
+    auto work = [bake = bake.get(), &plan, files, items = std::move(items)](std::size_t part, std::size_t parts) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) return;
         std::vector<FT_Face> faces;
@@ -870,17 +892,21 @@ void FontLibrary::bake_many(const UserFont& target, const std::vector<char32_t>&
                                    &face) == 0)
                 faces.push_back(face);
         }
-        for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t begin = items.size() * part / parts, end = items.size() * (part + 1) / parts;
+        for (std::size_t k = begin; k < end; ++k) {
+            const Item item = items[k];
+            const char32_t c = plan.late_chars[item.size][item.index];
+            LateBake::Raster& r = bake->out[item.size][item.index];
             for (FT_Face face : faces) {
-                const FT_UInt index = FT_Get_Char_Index(face, chars[i]);
+                const FT_UInt index = FT_Get_Char_Index(face, c);
                 if (index == 0) continue;
-                std::optional<PendingGlyph> glyph = rasterise_text(face, index, size);
+                std::optional<PendingGlyph> glyph = rasterise_text(face, index, pixel_size(kFontSizes[item.size], plan.scale));
                 if (glyph) {
-                    out[i].glyph = std::move(*glyph);
-                    out[i].advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
-                    out[i].offset = ImVec2(static_cast<float>(face->glyph->bitmap_left),
-                                           ascent - static_cast<float>(face->glyph->bitmap_top));
-                    out[i].found = true;
+                    r.glyph = std::move(*glyph);
+                    r.advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
+                    r.left = static_cast<float>(face->glyph->bitmap_left);
+                    r.top = static_cast<float>(face->glyph->bitmap_top);
+                    r.found = true;
                 }
                 break;
             }
@@ -888,33 +914,41 @@ void FontLibrary::bake_many(const UserFont& target, const std::vector<char32_t>&
         for (FT_Face face : faces) FT_Done_Face(face);
         FT_Done_FreeType(library);
     };
+    // The window's thread builds ImGui's part meanwhile, so it takes none.
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const std::size_t slice = (chars.size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads && t * slice < chars.size(); ++t)
-        helpers.emplace_back(work, t * slice, std::min(chars.size(), (t + 1) * slice));
-    work(0, std::min(chars.size(), slice));
-    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t t = 0; t < threads; ++t) bake->workers.emplace_back(work, t, threads);
+    return bake;
+}
 
-    ImFont* font = target.font;
+void FontLibrary::place_late_bake(LateBake& bake, const BuildPlan& plan, ImFontAtlas& atlas) {
+    for (std::thread& worker : bake.workers) worker.join();
+    bake.workers.clear();
     const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
     const float v_scale = 1.0f / static_cast<float>(texture_height_);
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const Raster& r = out[i];
-        if (!r.found) continue;
-        std::optional<PackedRect> at = packer_.place(r.glyph.width, r.glyph.height, font->ContainerAtlas->TexGlyphPadding);
-        if (!at) {
-            texture_full_ = true;
-            break;
+    for (ImFont* font : atlas.Fonts) {
+        if (!name_starts(font, kUiFontPrefix)) continue;
+        const auto size = std::find(kFontSizes.begin(), kFontSizes.end(), point_size(font));
+        if (size == kFontSizes.end()) continue;
+        const auto s = static_cast<std::size_t>(size - kFontSizes.begin());
+        const float ascent = std::round(font->Ascent);
+        for (std::size_t i = 0; i < bake.out[s].size() && !texture_full_; ++i) {
+            const LateBake::Raster& r = bake.out[s][i];
+            if (!r.found) continue;
+            std::optional<PackedRect> at = packer_.place(r.glyph.width, r.glyph.height, atlas.TexGlyphPadding);
+            if (!at) {
+                texture_full_ = true;
+                break;
+            }
+            const float y0 = ascent - r.top;
+            append_glyph(font, static_cast<ImWchar>(plan.late_chars[s][i]), r.left, y0,
+                         r.left + static_cast<float>(r.glyph.width), y0 + static_cast<float>(r.glyph.height),
+                         static_cast<float>(at->x) * u_scale, static_cast<float>(at->y) * v_scale,
+                         static_cast<float>(at->x + r.glyph.width) * u_scale,
+                         static_cast<float>(at->y + r.glyph.height) * v_scale, r.advance);
+            place_pixels(*at, r.glyph.width, r.glyph.height, r.glyph.alpha);
         }
-        append_glyph(font, static_cast<ImWchar>(chars[i]), r.offset.x, r.offset.y,
-                     r.offset.x + static_cast<float>(r.glyph.width), r.offset.y + static_cast<float>(r.glyph.height),
-                     static_cast<float>(at->x) * u_scale, static_cast<float>(at->y) * v_scale,
-                     static_cast<float>(at->x + r.glyph.width) * u_scale,
-                     static_cast<float>(at->y + r.glyph.height) * v_scale, r.advance);
-        place_pixels(*at, r.glyph.width, r.glyph.height, r.glyph.alpha);
+        font->BuildLookupTable();
     }
-    font->BuildLookupTable();
 }
 
 std::string display_text(std::string_view utf8) {

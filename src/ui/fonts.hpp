@@ -160,21 +160,28 @@ private:
         float scale = 1.0f;
         CharSet interface, wanted, names;
         std::vector<char32_t> astral;
-        bool bake_after = false;  // the body font's user characters: rasterised in parallel after the build
-        ImVector<ImWchar> interface_ranges, user_ranges, name_ranges;  // the atlas points into these
+        // Start-up: ImGui bakes only `seed` at each size while workers
+        // rasterise each size's other characters (late_chars) in parallel.
+        bool late = false;
+        CharSet seed = CharSet(65536 / 64, 0);
+        std::array<std::vector<char32_t>, kFontSizes.size()> late_chars;
+        ImVector<ImWchar> interface_ranges, user_ranges, name_ranges, seed_ranges;  // the atlas points into these
     };
     struct PendingBuild;
+    struct LateBake;
+    std::unique_ptr<LateBake> start_late_bake(const BuildPlan& plan) const;
+    void place_late_bake(LateBake& bake, const BuildPlan& plan, ImFontAtlas& atlas);
     struct RetiredAtlas {
         void operator()(ImFontAtlas* atlas) const;
     };
     void build(ImGuiIO& io);
     BuildPlan make_plan(bool parallel_bake) const;
     bool fill_atlas(ImFontAtlas& atlas, BuildPlan& plan) const;
-    void finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan);
+    void finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan, LateBake* late);
     void start_rescale();
     void poll_rescale(ImGuiIO& io);
     static float clamp_scale(float pixels_per_point);
-    void after_build(ImFontAtlas& atlas, const BuildPlan& plan);
+    void after_build(ImFontAtlas& atlas, const BuildPlan& plan, LateBake* late);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
@@ -186,7 +193,6 @@ private:
     static bool share_glyph(const UserFont& target, ImWchar code);
     void share_user_glyphs(const UserFont& target, const CharSet& wanted);
     void place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels);
-    void bake_many(const UserFont& target, const std::vector<char32_t>& chars);
 
     std::optional<FontFile> korean_, mono_, symbols_, emoji_;
     FT_LibraryRec_* freetype_ = nullptr;
@@ -207,12 +213,11 @@ private:
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
-    ImVector<ImWchar> interface_ranges_, user_ranges_, name_ranges_;  // glyph ranges the atlas points into
+    ImVector<ImWchar> interface_ranges_, user_ranges_, name_ranges_, seed_ranges_;  // glyph ranges the atlas points into
     std::vector<UserFont> user_fonts_;
     ShelfPacker packer_;
     int texture_height_ = kAtlasHeight;
     bool texture_full_ = false;
-    bool bake_after_build_ = false;  // the body font's user characters: many, rasterised in parallel
     AtlasTexture* texture_ = nullptr;
     // Glyphs placed before a texture is attached: the rows from
     // staging_top_ down, full texture width, uploaded with the atlas.
