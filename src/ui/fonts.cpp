@@ -717,8 +717,9 @@ bool FontLibrary::fill_atlas(ImFontAtlas& atlas_ref, BuildPlan& plan) const {
     }
     if (mono_) {
         // With the Korean font, the user characters the monospace face
-        // lacks are the body font's glyphs, shared after the build.
-        const Chars merged = korean_ ? Chars::Interface : Chars::User;
+        // lacks are the body font's glyphs, shared after the build (at
+        // start-up the interface's characters as well).
+        const Chars merged = !korean_ ? Chars::User : plan.late ? Chars::Seed : Chars::Interface;
         add(*mono_, kBodyFontSize, kMonoFontName, false, Chars::User);
         if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, merged);
         if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, merged);
@@ -800,10 +801,11 @@ void FontLibrary::finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan,
 
 // The build gave the monospace font the user characters of its own face
 // only; the rest are the body font's glyphs.
-void FontLibrary::share_user_glyphs(const UserFont& target, const CharSet& wanted) {
+void FontLibrary::share_user_glyphs(const UserFont& target, const BuildPlan& plan) {
     bool added = false;
+    const CharSet& wanted = plan.wanted;
     for (std::size_t w = 0; w < wanted.size(); ++w)
-        for (std::uint64_t bits = wanted[w] & ~interface_[w]; bits != 0; bits &= bits - 1) {
+        for (std::uint64_t bits = wanted[w] & ~(plan.late ? plan.seed[w] : interface_[w]); bits != 0; bits &= bits - 1) {
             const auto code = static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
             if (target.font->FindGlyphNoFallback(code) == nullptr) added = share_glyph(target, code) || added;
         }
@@ -849,7 +851,7 @@ void FontLibrary::after_build(ImFontAtlas& atlas, const BuildPlan& plan, LateBak
     }
     if (late != nullptr) place_late_bake(*late, plan, atlas);
     for (const UserFont& target : user_fonts_)
-        if (target.shares_from != nullptr) share_user_glyphs(target, plan.wanted);
+        if (target.shares_from != nullptr) share_user_glyphs(target, plan);
 }
 
 // Glyphs rasterised on every core while ImGui builds the rest of the atlas

@@ -191,7 +191,7 @@ private:
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
-    void share_user_glyphs(const UserFont& target, const CharSet& wanted);
+    void share_user_glyphs(const UserFont& target, const BuildPlan& plan);
     void place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels);
 
     std::optional<FontFile> korean_, mono_, symbols_, emoji_;
