@@ -40,6 +40,11 @@ float framebuffer_scale(SDL_Window* window) {
 }  // namespace
 
 float window_display_scale(SDL_Window* window) {
+    // Where SDL lays the window out in points itself (Windows with its DPI
+    // hint, Wayland), its drawable says the scale it applies; anything else
+    // would lay the window out at the wrong size.
+    const float drawable = framebuffer_scale(window);
+    if (drawable > 1.01f) return drawable;
     return static_cast<float>(display_scale(native_window(window)));
 }
 

@@ -581,6 +581,9 @@ void FontLibrary::start_rescale() {
     // the frames' thread.
     rescaling_->plan = make_plan(false);
     PendingBuild* pending = rescaling_.get();
+    // ImGui's atlas builder touches no context: only the atlas it is given
+    // (its allocator counts allocations in the current context, a
+    // statistic).
     pending->worker = std::thread([this, pending] {
         pending->built = fill_atlas(*pending->atlas, pending->plan);
         pending->done.store(true, std::memory_order_release);
@@ -864,6 +867,10 @@ struct FontLibrary::LateBake {
         bool found = false;
     };
     std::array<std::vector<Raster>, kFontSizes.size()> out;
+    struct Item {
+        std::size_t size, index;  // out[size][index]
+    };
+    std::vector<Item> items;  // every glyph, shared out to the workers in slices
     std::vector<std::thread> workers;
     ~LateBake() {
         for (std::thread& worker : workers)
@@ -873,18 +880,15 @@ struct FontLibrary::LateBake {
 
 std::unique_ptr<FontLibrary::LateBake> FontLibrary::start_late_bake(const BuildPlan& plan) const {
     auto bake = std::make_unique<LateBake>();
-    struct Item {
-        std::size_t size, index;
-    };
-    std::vector<Item> items;
     for (std::size_t s = 0; s < kFontSizes.size(); ++s) {
         bake->out[s].resize(plan.late_chars[s].size());
-        for (std::size_t i = 0; i < plan.late_chars[s].size(); ++i) items.push_back({s, i});
+        for (std::size_t i = 0; i < plan.late_chars[s].size(); ++i) bake->items.push_back({s, i});
     }
     std::vector<const FontFile*> files;
     for (const auto* file : {&korean_, &symbols_})
         if (*file) files.push_back(&**file);
-    auto work = [bake = bake.get(), &plan, files, items = std::move(items)](std::size_t part, std::size_t parts) {
+    auto work = [bake = bake.get(), &plan, files](std::size_t part, std::size_t parts) {
+        const std::vector<LateBake::Item>& items = bake->items;
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) return;
         std::vector<FT_Face> faces;
@@ -896,7 +900,7 @@ std::unique_ptr<FontLibrary::LateBake> FontLibrary::start_late_bake(const BuildP
         }
         const std::size_t begin = items.size() * part / parts, end = items.size() * (part + 1) / parts;
         for (std::size_t k = begin; k < end; ++k) {
-            const Item item = items[k];
+            const LateBake::Item item = items[k];
             const char32_t c = plan.late_chars[item.size][item.index];
             LateBake::Raster& r = bake->out[item.size][item.index];
             for (FT_Face face : faces) {
