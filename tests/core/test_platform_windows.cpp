@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/data_folder.hpp"
+#include "platform/display_scale.hpp"
 #include "platform/font_lookup.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/theme_preference.hpp"
@@ -103,6 +104,27 @@ void expect_refused_and_kept(const TempDir& dir, const std::filesystem::path& ta
     EXPECT_FALSE(error_description(error).empty());
     EXPECT_EQ(test::file_bytes(target), "old");
     EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{path_to_utf8(target.filename())});
+}
+
+// A window on a 150 % monitor reports 144 dpi (Wine: the LogPixels value).
+TEST(WindowsDisplayScale, IsTheMonitorsDpiOver96OrTheForcedScale) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"scale", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC screen = GetDC(nullptr);
+    const double system = GetDeviceCaps(screen, LOGPIXELSX) / 96.0;
+    ReleaseDC(nullptr, screen);
+    _putenv_s("KALVO_DISPLAY_SCALE", "");
+    // The window's monitor may differ from the system's DPI (per-monitor
+    // awareness); a process the system does not scale sees 96 for both.
+    const double scale = display_scale(NativeWindow{nullptr, 0, window});
+    EXPECT_GE(scale, 0.5);
+    EXPECT_LE(scale, 4.0);
+    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{}), system) << "no window: the system's DPI";
+    _putenv_s("KALVO_DISPLAY_SCALE", "1.5");
+    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{nullptr, 0, window}), 1.5);
+    _putenv_s("KALVO_DISPLAY_SCALE", "");
+    DestroyWindow(window);
 }
 
 TEST(WindowsAtomicFile, ReadOnlyTargetIsRefusedAndKept) {
