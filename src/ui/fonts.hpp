@@ -1,10 +1,10 @@
 // Fonts of the window. Each size the program draws at is baked at that size
 // so text is crisp; the atlas holds the fixed interface texts' characters at
 // every size, and the characters the user's text brings at the sizes user
-// text is drawn at. The atlas is built once; characters that appear later
-// are rasterised one by one between frames into the free part of a texture
-// of fixed size (rebuilding the atlas, or baking every Hangul syllable at
-// every size, would stall the window for seconds).
+// text is drawn at. The atlas is built once per display scale; characters
+// that appear later are rasterised one by one between frames into the free
+// part of a texture of fixed size (rebuilding the atlas, or baking every
+// Hangul syllable at every size, would stall the window for seconds).
 //
 // Sizes are points. On a scaled display (150 %: 1.5 pixels per point) each
 // size is baked at its size in pixels (13 pt: 20 px) and drawn at 1/scale,
@@ -112,7 +112,9 @@ public:
     // A rescale's atlas, once its worker has built it, replaces the one in
     // use here too (true then as well).
     bool add_pending_glyphs(ImGuiIO& io, double budget_ms = kGlyphBudgetMs);
-    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs) { return add_pending_glyphs(ImGui::GetIO(), budget_ms); }
+    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs) {
+        return add_pending_glyphs(ImGui::GetIO(), budget_ms);
+    }
     static constexpr double kGlyphBudgetMs = 6.0;
 
     bool has_korean_font() const { return korean_.has_value(); }

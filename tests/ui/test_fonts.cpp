@@ -503,7 +503,9 @@ TEST_F(FontFixture, ARescaleBuildsBesideTheAtlasInUseAndThenReplacesIt) {
     // The worker's atlas is put in place by a call between frames.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (fonts.has_pending() && std::chrono::steady_clock::now() < deadline) {
-        if (fonts.baked_scale() == 1.0f) EXPECT_EQ(ui.io().Fonts, before) << "the old atlas stays until the new is ready";
+        if (fonts.baked_scale() == 1.0f) {
+            EXPECT_EQ(ui.io().Fonts, before) << "the old atlas stays until the new is ready";
+        }
         fonts.add_pending_glyphs(kNoBudget);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
