@@ -106,25 +106,19 @@ void expect_refused_and_kept(const TempDir& dir, const std::filesystem::path& ta
     EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{path_to_utf8(target.filename())});
 }
 
-// A window on a 150 % monitor reports 144 dpi (Wine: the LogPixels value).
-TEST(WindowsDisplayScale, IsTheMonitorsDpiOver96OrTheForcedScale) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"scale", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                                  nullptr);
-    ASSERT_NE(window, nullptr);
+// The system's DPI over 96 where no window is known (Wine: the LogPixels
+// value, 144 for 150 %), and a forced scale over it. (The test has no
+// display to open a window on.)
+TEST(WindowsDisplayScale, IsTheSystemsDpiOver96OrTheForcedScale) {
     HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
     const double system = GetDeviceCaps(screen, LOGPIXELSX) / 96.0;
     ReleaseDC(nullptr, screen);
     _putenv_s("KALVO_DISPLAY_SCALE", "");
-    // The window's monitor may differ from the system's DPI (per-monitor
-    // awareness); a process the system does not scale sees 96 for both.
-    const double scale = display_scale(NativeWindow{nullptr, 0, window});
-    EXPECT_GE(scale, 0.5);
-    EXPECT_LE(scale, 4.0);
-    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{}), system) << "no window: the system's DPI";
+    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{}), system);
     _putenv_s("KALVO_DISPLAY_SCALE", "1.5");
-    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{nullptr, 0, window}), 1.5);
+    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{}), 1.5);
     _putenv_s("KALVO_DISPLAY_SCALE", "");
-    DestroyWindow(window);
 }
 
 TEST(WindowsAtomicFile, ReadOnlyTargetIsRefusedAndKept) {
