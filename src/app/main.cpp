@@ -124,7 +124,10 @@ bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition
 void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& ime, MouseButtons& mouse,
                 SDL_Window* window, DisplayScaleWatch& scale_watch, bool& wants_more) {
     ImGuiIO& io = ImGui::GetIO();
-    if (scale_watch.take()) fonts.rescale(window_display_scale(window));
+    if (scale_watch.take()) {
+        const float before = fonts.scale();
+        if (fonts.rescale(window_display_scale(window))) keep_size_in_points(window, before, fonts.scale());
+    }
     fonts.note_app_text(app);
     fonts.note_text(ime.preedit());
     fonts.add_pending_glyphs();
@@ -191,7 +194,8 @@ int run(const char* start_file) {
     if (units != 1.0f)
         SDL_SetWindowSize(parts.window, static_cast<int>(static_cast<float>(size.width) * units),
                           static_cast<int>(static_cast<float>(size.height) * units));
-    SDL_SetWindowMinimumSize(parts.window, static_cast<int>(800 * units), static_cast<int>(600 * units));
+    SDL_SetWindowMinimumSize(parts.window, static_cast<int>(kMinWindowWidth * units),
+                             static_cast<int>(kMinWindowHeight * units));
     set_icon(parts.window, icon);
     parts.gl = SDL_GL_CreateContext(parts.window);
     if (parts.gl == nullptr) return fail(SDL_GetError());

@@ -53,6 +53,17 @@ float window_units_per_point(SDL_Window* window, float scale) {
     return std::fabs(units - 1.0f) < 0.01f ? 1.0f : units;
 }
 
+void keep_size_in_points(SDL_Window* window, float before, float after) {
+    if (framebuffer_scale(window) > 1.01f || before <= 0.0f) return;
+    const float ratio = after / before;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_SetWindowMinimumSize(window, static_cast<int>(kMinWindowWidth * after),
+                             static_cast<int>(kMinWindowHeight * after));
+    SDL_SetWindowSize(window, static_cast<int>(std::lround(static_cast<float>(w) * ratio)),
+                      static_cast<int>(std::lround(static_cast<float>(h) * ratio)));
+}
+
 void lay_out_in_points(ImGuiIO& io, float scale) {
     const float drawable = io.DisplayFramebufferScale.x > 0.0f ? io.DisplayFramebufferScale.x : 1.0f;
     const float units = scale / drawable;

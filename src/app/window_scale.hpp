@@ -8,6 +8,10 @@
 
 namespace kalvo {
 
+// The smallest window, in points.
+inline constexpr int kMinWindowWidth = 800;
+inline constexpr int kMinWindowHeight = 600;
+
 // Pixels per point of the display `window` is on (the platform layer's
 // answer for its native window).
 float window_display_scale(SDL_Window* window);
@@ -23,6 +27,11 @@ void lay_out_in_points(ImGuiIO& io, float scale);
 // The factor from points to window-system units: `scale` where SDL counts
 // in pixels, 1 where it already counts in points.
 float window_units_per_point(SDL_Window* window, float scale);
+
+// After the scale changed from `before` to `after` where SDL counts in
+// pixels (X11), the window is resized to keep its size in points, its
+// minimum size with it; elsewhere the system resizes it itself.
+void keep_size_in_points(SDL_Window* window, float before, float after);
 
 // Notes, from SDL's event stream, the events after which the display
 // scale may differ; take() answers whether one came since the last call.

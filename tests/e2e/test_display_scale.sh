@@ -53,6 +53,20 @@ if [ -s "$WORK/one.png" ] && [ -s "$WORK/scaled.png" ]; then
     [ -n "${KALVO_SHOT_DIR:-}" ] && cp "$WORK/one.png" "$WORK/scaled.png" "$KALVO_SHOT_DIR/" 2>/dev/null
 fi
 
+# --- The scale changes while the window is open ---------------------------------
+# The desktop's scale goes from 100 to 150 % and the window is moved: it keeps
+# its size in points, so it grows to 1.5 times its pixels.
+"$SET_RESOURCES" "$(printf 'Xft.dpi:\t96\n')"
+if start_kalvo "$WORK/home-change"; then
+    "$SET_RESOURCES" "$(printf 'Xft.dpi:\t144\n')"
+    xdotool windowmove "$WINDOW" 40 40
+    size_is() { [ "$(inner_size)" = "$1" ]; }
+    wait_until size_is "1575x1200" && ok "100 to 150 %: the window grew to 1575x1200" ||
+        fail "100 to 150 %: the window is $(inner_size)"
+    close_kalvo
+fi
+"$SET_RESOURCES" "$(printf 'Xft.dpi:\t144\n')"
+
 # --- A forced scale wins over the resource ------------------------------------
 export KALVO_DISPLAY_SCALE=1
 run_case "forced 100%" "1050x800" "800 by 600" "$WORK/forced.png" && close_kalvo
