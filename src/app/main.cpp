@@ -32,6 +32,7 @@
 #include "platform/command_line.hpp"
 #include "platform/process_cpu.hpp"
 #include "platform/utf8_path.hpp"
+#include "app/window_scale.hpp"
 #include "app/window_size.hpp"
 #include "ui/fonts.hpp"
 #include "ui/ime.hpp"
@@ -125,14 +126,19 @@ bool handle_event(const SDL_Event& event, SDL_Window* window, ui::ImeComposition
 }
 
 void draw_frame(CombinatorApp& app, ui::FontLibrary& fonts, ui::ImeComposition& ime, MouseButtons& mouse,
-                SDL_Window* window, bool& wants_more) {
+                SDL_Window* window, DisplayScaleWatch& scale_watch, bool& wants_more) {
     ImGuiIO& io = ImGui::GetIO();
+    if (scale_watch.take()) {
+        const float before = fonts.scale();
+        if (fonts.rescale(window_display_scale(window))) keep_size_in_points(window, before, fonts.scale());
+    }
     fonts.note_app_text(app);
     fonts.note_text(ime.preedit());
     fonts.add_pending_glyphs();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     mouse.apply(io);
+    lay_out_in_points(io, fonts.scale());
     ImGui::NewFrame();
     wants_more = update_frame(app) || fonts.has_pending();
     ime.draw_and_place();
@@ -171,6 +177,7 @@ int run(const char* start_file) {
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(SDL_GetError());
     SdlSession sdl;
+    DisplayScaleWatch scale_watch;
     if (is_invisible_driver(SDL_GetCurrentVideoDriver())) {
         return fail(std::string("no display to show the window on (video driver \"") +
                     (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") + "\")");
@@ -185,7 +192,15 @@ int run(const char* start_file) {
                                     size.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (parts.window == nullptr) return fail(SDL_GetError());
-    SDL_SetWindowMinimumSize(parts.window, 800, 600);
+    // Sizes are points: where the window system counts pixels (X11), the
+    // window is made as many pixels as its points take on this display.
+    const float scale = window_display_scale(parts.window);
+    const float units = window_units_per_point(parts.window, scale);
+    if (units != 1.0f)
+        SDL_SetWindowSize(parts.window, static_cast<int>(static_cast<float>(size.width) * units),
+                          static_cast<int>(static_cast<float>(size.height) * units));
+    SDL_SetWindowMinimumSize(parts.window, static_cast<int>(kMinWindowWidth * units),
+                             static_cast<int>(kMinWindowHeight * units));
     set_icon(parts.window, icon);
     parts.gl = SDL_GL_CreateContext(parts.window);
     if (parts.gl == nullptr) return fail(SDL_GetError());
@@ -215,6 +230,7 @@ int run(const char* start_file) {
     // once, and the atlas goes to the single-channel texture instead.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
+    fonts.set_scale(scale);
     create_app(app, fonts, io, ImGui::GetStyle());
     DesktopGuard guard([&app] { run_exit_hook(app); });
     fonts.attach_texture(atlas_texture);
@@ -279,13 +295,13 @@ int run(const char* start_file) {
             // Input handed on before the close request in this batch (the
             // release of a click made just before closing) still gets its
             // frame, so what the user did last is in the saved session.
-            draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
+            draw_frame(app, fonts, ime, mouse, parts.window, scale_watch, wants_more);
             break;
         }
         report_desktop_failures(guard, app);
         last_frame_ms = SDL_GetTicks();
         const double cpu_before = window_cpu_ms(window_threads);
-        draw_frame(app, fonts, ime, mouse, parts.window, wants_more);
+        draw_frame(app, fonts, ime, mouse, parts.window, scale_watch, wants_more);
         // The frames after the one that wanted more count, settling frames
         // after input too: the pacer holds progress back until drawing is
         // within its share again.

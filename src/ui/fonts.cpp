@@ -1,140 +1,34 @@
 // Font atlas of the window: the Korean UI font at every size the program
 // draws at, DejaVu-style symbols merged in, a monospace font for results,
 // and FreeType-rasterised glyphs for characters above U+FFFF stored at
-// private-use code points (ImWchar is 16 bits wide here). ImGui builds the
-// atlas once; later characters are rasterised here the way ImGui's FreeType
-// builder does it and appended to the fonts.
+// private-use code points (ImWchar is 16 bits wide here). This file notes
+// the characters the program's text brings and rasterises the ones that
+// appear after the build the way ImGui's FreeType builder does, appending
+// them to the fonts; fonts_atlas.cpp builds the atlas.
 #include "ui/fonts.hpp"
-
-#include "platform/utf8_path.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <imgui_freetype.h>
 #include <imgui_internal.h>
 
 #include "app/combinator_app.hpp"
 #include "platform/font_lookup.hpp"
+#include "platform/utf8_path.hpp"
+#include "ui/glyphs/font_internals.hpp"
 #include "ui/text/glyph_codes.hpp"
 #include "ui/text/utf8.hpp"
 #include "ui/ui_text.hpp"
 
 namespace kalvo::ui {
-namespace {
 
-// Glyphs of characters above U+FFFF live at private-use code points counted
-// down from here; the first three are the button emoji, fixed so that
-// display_text needs no library.
-constexpr char32_t kAstralTop = text::kGlyphCodeTop;
-constexpr std::size_t kAstralMax = text::kGlyphCodeCount;
-constexpr char32_t kButtonEmoji[] = {U'📋', U'💾', U'📂'};
+using namespace font_detail;
 
-// From this many user characters on (a big restored session), the body
-// font's are rasterised on every core after ImGui's build instead of in it.
-constexpr std::size_t kParallelBakeMin = 256;
-
-// Owner tag of the context hook through which text fields find the library.
-constexpr ImGuiID kHookOwner = 0x6B616C76;
-
-constexpr const char* kUiFontPrefix = "kalvo-ui-";
-constexpr const char* kMonoFontName = "kalvo-mono";
-
-bool name_starts(const ImFont* font, const char* prefix) {
-    return font->ConfigData != nullptr && std::strncmp(font->ConfigData->Name, prefix, std::strlen(prefix)) == 0;
-}
-
-struct PendingGlyph {
-    int rect = 0;
-    ImFont* font = nullptr;
-    ImWchar code = 0;
-    int width = 0, height = 0;
-    std::vector<unsigned char> alpha;
-};
-
-// The rendered coverage bitmap, rows packed without the pitch's padding.
-PendingGlyph copy_gray_bitmap(const FT_Bitmap& bitmap) {
-    PendingGlyph glyph;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.height = static_cast<int>(bitmap.rows);
-    glyph.alpha.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
-    for (int y = 0; y < glyph.height; ++y)
-        std::memcpy(glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width, bitmap.buffer + y * bitmap.pitch,
-                    static_cast<std::size_t>(glyph.width));
-    return glyph;
-}
-
-// One glyph of the emoji face at the pixel height ImGui's FreeType builder
-// uses for the text fonts (real dimension = size), so it sits in the line.
-std::optional<PendingGlyph> rasterise(FT_Face face, char32_t c, float size) {
-    FT_Size_RequestRec request{};
-    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-    request.height = static_cast<FT_Long>(size * 64.0f);
-    if (FT_Request_Size(face, &request) != 0) return std::nullopt;
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return std::nullopt;
-    return copy_gray_bitmap(bitmap);
-}
-
-// One glyph of a text face exactly as ImGui's FreeType builder renders it
-// for a font of `size` pixels with light hinting: the size request, load
-// flags, rendering and rounding of the advance are the builder's.
-std::optional<PendingGlyph> rasterise_text(FT_Face face, FT_UInt index, float size) {
-    FT_Size_RequestRec request{};
-    request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
-    request.height = static_cast<FT_Long>(static_cast<std::uint32_t>(size)) * 64;
-    if (FT_Request_Size(face, &request) != 0) return std::nullopt;
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.width != 0) return std::nullopt;
-    return copy_gray_bitmap(bitmap);
-}
-
-bool has(const std::vector<std::uint64_t>& set, char32_t c) { return (set[c >> 6] >> (c & 63) & 1) != 0; }
-void add(std::vector<std::uint64_t>& set, char32_t c) { set[c >> 6] |= std::uint64_t{1} << (c & 63); }
-
-void add_ranges(ImFontGlyphRangesBuilder& ranges, const std::vector<std::uint64_t>& set) {
-    for (std::size_t w = 0; w < set.size(); ++w)
-        for (std::uint64_t bits = set[w]; bits != 0; bits &= bits - 1)
-            ranges.AddChar(static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-}
-
-bool is_user_size(float size) {
-    return std::find(kUserTextSizes.begin(), kUserTextSizes.end(), size) != kUserTextSizes.end();
-}
-
-// The atlas's glyphs were placed with texture coordinates for the height
-// ImGui built; the texture is taller, so every V shrinks by that ratio.
-void rescale_v(ImFontAtlas& atlas, float ratio) {
-    for (ImFont* font : atlas.Fonts) {
-        for (ImFontGlyph& glyph : font->Glyphs) {
-            glyph.V0 *= ratio;
-            glyph.V1 *= ratio;
-        }
-    }
-    atlas.TexUvWhitePixel.y *= ratio;
-    for (ImVec4& line : atlas.TexUvLines) {
-        line.y *= ratio;
-        line.w *= ratio;
-    }
-    atlas.TexUvScale.y *= ratio;
-}
-
-}  // namespace
-
-FontLibrary::~FontLibrary() {
-    close_faces();
-    if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
-}
 
 void FontLibrary::close_faces() {
     for (FT_Face* face : {&emoji_face_, &korean_face_, &mono_face_, &symbols_face_}) {
@@ -397,16 +291,6 @@ void FontLibrary::place_pixels(PackedRect at, int width, int height, const std::
                     pixels.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
 }
 
-namespace {
-
-void append_glyph(ImFont* font, ImWchar code, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                  float v1, float advance) {
-    // ImGui keeps a tab glyph last and appends another when it is not last.
-    if (!font->Glyphs.empty() && font->Glyphs.back().Codepoint == '\t') font->Glyphs.pop_back();
-    font->AddGlyph(font->ConfigData, code, x0, y0, x1, y1, u0, v0, u1, v1, advance);
-}
-
-}  // namespace
 
 // The body font's glyph for `code` in the monospace font, when the
 // monospace face itself has none: the atlas builder would rasterise the same
@@ -469,8 +353,10 @@ bool FontLibrary::add_glyph(const UserFont& target, char32_t c, ImWchar code) {
     return true;
 }
 
-bool FontLibrary::add_pending_glyphs(double budget_ms) {
-    if (!dirty_) return false;
+bool FontLibrary::add_pending_glyphs(ImGuiIO& io, double budget_ms) {
+    const int builds = build_count_;
+    poll_rescale(io);
+    if (!dirty_) return build_count_ != builds;
     const auto start = std::chrono::steady_clock::now();
     auto over_budget = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
@@ -543,271 +429,7 @@ const FontLibrary* FontLibrary::of_current_context() {
     return static_cast<const FontLibrary*>(ContextLink::find(kHookOwner));
 }
 
-void FontLibrary::build(ImGuiIO& io) {
-    auto start = std::chrono::steady_clock::now();
-    ImFontAtlas* atlas = io.Fonts;
-    atlas->Clear();
-    atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    atlas->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-    // Packed into the texture's full width, only as high as needed: the
-    // rows below are where later glyphs go.
-    atlas->TexDesiredWidth = kAtlasWidth;
-    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-
-    std::size_t user_chars = 0;
-    for (std::size_t w = 0; w < wanted_.size(); ++w) user_chars += std::popcount(wanted_[w] & ~interface_[w]);
-    bake_after_build_ = korean_.has_value() && user_chars >= kParallelBakeMin;
-
-    ImFontGlyphRangesBuilder interface_ranges;
-    add_ranges(interface_ranges, interface_);
-    interface_ranges_.clear();
-    interface_ranges.BuildRanges(&interface_ranges_);
-    ImFontGlyphRangesBuilder user_ranges;
-    add_ranges(user_ranges, wanted_);
-    user_ranges_.clear();
-    user_ranges.BuildRanges(&user_ranges_);
-    ImFontGlyphRangesBuilder name_ranges;
-    add_ranges(name_ranges, interface_);
-    add_ranges(name_ranges, names_);
-    name_ranges_.clear();
-    name_ranges.BuildRanges(&name_ranges_);
-
-    // Added as owned, or ImGui would copy the whole file for every size
-    // (most of a rebuild's time); ownership is withdrawn right after, so
-    // the atlas never frees the library's mapping.
-    enum class Chars { Interface, User, Names };
-    auto add = [&](const FontFile& font, float size, const char* name, bool merge, Chars chars) {
-        ImFontConfig config;
-        config.FontDataOwnedByAtlas = true;
-        config.FontNo = font.index;
-        config.MergeMode = merge;
-        std::snprintf(config.Name, sizeof config.Name, "%s", name);
-        return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.bytes.data()),
-                                           static_cast<int>(font.bytes.size()), size, &config,
-                                           chars == Chars::User    ? user_ranges_.Data
-                                           : chars == Chars::Names ? name_ranges_.Data
-                                                                   : interface_ranges_.Data);
-    };
-
-    ImFont* body = nullptr;
-    for (float size : kFontSizes) {
-        char name[40];
-        std::snprintf(name, sizeof name, "%s%g", kUiFontPrefix, size);
-        const Chars user = size == kBodyFontSize    ? (bake_after_build_ ? Chars::Interface : Chars::User)
-                           : size == kNameFontSize ? Chars::Names
-                                                   : Chars::Interface;
-        ImFont* font = nullptr;
-        if (korean_) {
-            font = add(*korean_, size, name, false, user);
-        } else {
-            ImFontConfig config;
-            config.SizePixels = size;
-            std::snprintf(config.Name, sizeof config.Name, "%s", name);
-            font = atlas->AddFontDefault(&config);
-        }
-        if (symbols_) add(*symbols_, size, name, true, user);
-        if (size == kBodyFontSize) body = font;
-    }
-    if (mono_) {
-        // With the Korean font, the user characters the monospace face
-        // lacks are the body font's glyphs, shared after the build.
-        const Chars merged = korean_ ? Chars::Interface : Chars::User;
-        add(*mono_, kBodyFontSize, kMonoFontName, false, Chars::User);
-        if (korean_) add(*korean_, kBodyFontSize, kMonoFontName, true, merged);
-        if (symbols_) add(*symbols_, kBodyFontSize, kMonoFontName, true, merged);
-    }
-    for (ImFontConfig& config : atlas->ConfigData)
-        for (const auto* file : {&korean_, &mono_, &symbols_})
-            if (*file && config.FontData == (*file)->bytes.data()) config.FontDataOwnedByAtlas = false;
-
-    std::vector<PendingGlyph> glyphs;
-    if (emoji_face_ != nullptr) {
-        for (ImFont* font : atlas->Fonts) {
-            float size = font->ConfigData != nullptr ? font->ConfigData->SizePixels : kBodyFontSize;
-            for (std::size_t i = 0; i < astral_.size(); ++i) {
-                if (FT_Get_Char_Index(emoji_face_, astral_[i]) == 0) continue;
-                std::optional<PendingGlyph> glyph = rasterise(emoji_face_, astral_[i], size);
-                if (!glyph) continue;
-                glyph->font = font;
-                glyph->code = static_cast<ImWchar>(kAstralTop - i);
-                float advance = std::round(static_cast<float>(emoji_face_->glyph->advance.x) / 64.0f);
-                // Vertical offset from the baseline for now: the line's
-                // ascent is known only once the atlas is built.
-                ImVec2 offset(static_cast<float>(emoji_face_->glyph->bitmap_left),
-                              -static_cast<float>(emoji_face_->glyph->bitmap_top));
-                glyph->rect = atlas->AddCustomRectFontGlyph(font, glyph->code, std::max(glyph->width, 1),
-                                                            std::max(glyph->height, 1), advance, offset);
-                glyphs.push_back(std::move(*glyph));
-            }
-        }
-    }
-
-    if (!atlas->Build() && (korean_ || mono_ || symbols_)) {
-        // A file FreeType opened but the atlas builder refused: carry on with
-        // the default font rather than with no text at all.
-        atlas->Clear();
-        for (FT_Face* face : {&korean_face_, &mono_face_, &symbols_face_}) {
-            if (*face != nullptr) FT_Done_Face(*face);
-            *face = nullptr;
-        }
-        korean_.reset();
-        mono_.reset();
-        symbols_.reset();
-        build(io);
-        return;
-    }
-    unsigned char* pixels = nullptr;
-    int tex_width = 0, tex_height = 0;
-    atlas->GetTexDataAsAlpha8(&pixels, &tex_width, &tex_height);
-    for (const PendingGlyph& glyph : glyphs) {
-        const ImFontAtlasCustomRect* rect = atlas->GetCustomRectByIndex(glyph.rect);
-        if (pixels != nullptr && rect != nullptr && rect->IsPacked())
-            for (int y = 0; y < glyph.height; ++y)
-                std::memcpy(pixels + static_cast<std::size_t>(rect->Y + y) * tex_width + rect->X,
-                            glyph.alpha.data() + static_cast<std::size_t>(y) * glyph.width,
-                            static_cast<std::size_t>(glyph.width));
-        if (auto* placed = const_cast<ImFontGlyph*>(glyph.font->FindGlyphNoFallback(glyph.code))) {
-            placed->Y0 += glyph.font->Ascent;
-            placed->Y1 += glyph.font->Ascent;
-        }
-    }
-    io.FontDefault = body;
-    after_build(*atlas);
-    ++build_count_;
-    last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The build gave the monospace font the user characters of its own face
-// only; the rest are the body font's glyphs.
-void FontLibrary::share_user_glyphs(const UserFont& target) {
-    bool added = false;
-    for (std::size_t w = 0; w < wanted_.size(); ++w)
-        for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1) {
-            const auto code = static_cast<ImWchar>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-            if (target.font->FindGlyphNoFallback(code) == nullptr) added = share_glyph(target, code) || added;
-        }
-    if (added) target.font->BuildLookupTable();
-}
-
-void FontLibrary::after_build(ImFontAtlas& atlas) {
-    texture_height_ = std::max(kAtlasHeight, atlas.TexHeight);
-    rescale_v(atlas, static_cast<float>(atlas.TexHeight) / static_cast<float>(texture_height_));
-    packer_ = ShelfPacker(kAtlasWidth, atlas.TexHeight, texture_height_);
-    texture_full_ = false;
-    staging_.clear();
-    staging_top_ = atlas.TexHeight;
-    baked_ = wanted_;
-    names_baked_ = names_;
-    astral_baked_ = astral_.size();
-    dirty_ = false;
-    user_fonts_.clear();
-    ImFont* body = nullptr;
-    for (ImFont* font : atlas.Fonts)
-        if (name_starts(font, kUiFontPrefix) && font->FontSize == kBodyFontSize) body = font;
-    for (ImFont* font : atlas.Fonts) {
-        UserFont target{font, {}, font->FontSize == kNameFontSize && !name_starts(font, kMonoFontName)};
-        if (name_starts(font, kMonoFontName)) {
-            if (korean_ && body != nullptr) {
-                target.faces = {mono_face_};
-                target.shares_from = body;
-            } else {
-                target.faces = {mono_face_, korean_face_, symbols_face_};
-            }
-        } else if (name_starts(font, kUiFontPrefix)) {
-            // Without the Korean font the size is ImGui's default font,
-            // which later glyphs from other faces would not match.
-            if (korean_) target.faces = {korean_face_, symbols_face_};
-            target.on_demand = !is_user_size(font->FontSize);
-        } else {
-            continue;
-        }
-        std::erase(target.faces, nullptr);
-        user_fonts_.push_back(std::move(target));
-    }
-    for (const UserFont& target : user_fonts_) {
-        if (target.font == body && bake_after_build_) {
-            std::vector<char32_t> chars;
-            for (std::size_t w = 0; w < wanted_.size(); ++w)
-                for (std::uint64_t bits = wanted_[w] & ~interface_[w]; bits != 0; bits &= bits - 1)
-                    chars.push_back(static_cast<char32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
-            bake_many(target, chars);
-        }
-        if (target.shares_from != nullptr) share_user_glyphs(target);
-    }
-}
-
-// The body font's glyphs of a big restored session, rasterised on every
-// core (each thread with its own FreeType library and faces over the same
-// font bytes), then placed and added in order on this thread.
-void FontLibrary::bake_many(const UserFont& target, const std::vector<char32_t>& chars) {
-    struct Raster {
-        PendingGlyph glyph;
-        ImVec2 offset;
-        float advance = 0.0f;
-        bool found = false;
-    };
-    std::vector<Raster> out(chars.size());
-    std::vector<const FontFile*> files;
-    for (const auto* file : {&korean_, &symbols_})
-        if (*file) files.push_back(&**file);
-    const float size = target.font->FontSize;
-    const float ascent = std::round(target.font->Ascent);
-    auto work = [&](std::size_t begin, std::size_t end) {
-        FT_Library library = nullptr;
-        if (FT_Init_FreeType(&library) != 0) return;
-        std::vector<FT_Face> faces;
-        for (const FontFile* file : files) {
-            FT_Face face = nullptr;
-            if (FT_New_Memory_Face(library, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), file->index,
-                                   &face) == 0)
-                faces.push_back(face);
-        }
-        for (std::size_t i = begin; i < end; ++i) {
-            for (FT_Face face : faces) {
-                const FT_UInt index = FT_Get_Char_Index(face, chars[i]);
-                if (index == 0) continue;
-                std::optional<PendingGlyph> glyph = rasterise_text(face, index, size);
-                if (glyph) {
-                    out[i].glyph = std::move(*glyph);
-                    out[i].advance = static_cast<float>((face->glyph->advance.x + 63) >> 6);
-                    out[i].offset = ImVec2(static_cast<float>(face->glyph->bitmap_left),
-                                           ascent - static_cast<float>(face->glyph->bitmap_top));
-                    out[i].found = true;
-                }
-                break;
-            }
-        }
-        for (FT_Face face : faces) FT_Done_Face(face);
-        FT_Done_FreeType(library);
-    };
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const std::size_t slice = (chars.size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads && t * slice < chars.size(); ++t)
-        helpers.emplace_back(work, t * slice, std::min(chars.size(), (t + 1) * slice));
-    work(0, std::min(chars.size(), slice));
-    for (std::thread& helper : helpers) helper.join();
-
-    ImFont* font = target.font;
-    const float u_scale = 1.0f / static_cast<float>(kAtlasWidth);
-    const float v_scale = 1.0f / static_cast<float>(texture_height_);
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const Raster& r = out[i];
-        if (!r.found) continue;
-        std::optional<PackedRect> at = packer_.place(r.glyph.width, r.glyph.height, font->ContainerAtlas->TexGlyphPadding);
-        if (!at) {
-            texture_full_ = true;
-            break;
-        }
-        append_glyph(font, static_cast<ImWchar>(chars[i]), r.offset.x, r.offset.y,
-                     r.offset.x + static_cast<float>(r.glyph.width), r.offset.y + static_cast<float>(r.glyph.height),
-                     static_cast<float>(at->x) * u_scale, static_cast<float>(at->y) * v_scale,
-                     static_cast<float>(at->x + r.glyph.width) * u_scale,
-                     static_cast<float>(at->y + r.glyph.height) * v_scale, r.advance);
-        place_pixels(*at, r.glyph.width, r.glyph.height, r.glyph.alpha);
-    }
-    font->BuildLookupTable();
-}
+void FontLibrary::set_scale(float pixels_per_point) { scale_ = clamp_scale(pixels_per_point); }
 
 std::string display_text(std::string_view utf8) {
     // Only four-byte sequences and U+F000-U+FFFF (lead byte EF) can change.
@@ -848,7 +470,7 @@ void push_font(float size) {
     float best_distance = 0.0f;
     for (ImFont* font : atlas->Fonts) {
         if (!name_starts(font, kUiFontPrefix)) continue;
-        float distance = std::fabs(font->FontSize - size);
+        float distance = std::fabs(point_size(font) - size);
         if (best == nullptr || distance < best_distance) {
             best = font;
             best_distance = distance;

@@ -1,15 +1,21 @@
 // Fonts of the window. Each size the program draws at is baked at that size
 // so text is crisp; the atlas holds the fixed interface texts' characters at
 // every size, and the characters the user's text brings at the sizes user
-// text is drawn at. The atlas is built once; characters that appear later
-// are rasterised one by one between frames into the free part of a texture
-// of fixed size (rebuilding the atlas, or baking every Hangul syllable at
-// every size, would stall the window for seconds).
+// text is drawn at. The atlas is built once per display scale; characters
+// that appear later are rasterised one by one between frames into the free
+// part of a texture of fixed size (rebuilding the atlas, or baking every
+// Hangul syllable at every size, would stall the window for seconds).
+//
+// Sizes are points. On a scaled display (150 %: 1.5 pixels per point) each
+// size is baked at its size in pixels (13 pt: 20 px) and drawn at 1/scale,
+// so the layout stays in points while every glyph lands one texel to a
+// screen pixel, sharp instead of magnified.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +57,7 @@ inline constexpr int kAtlasHeight = 4096;
 
 class FontLibrary {
 public:
-    FontLibrary() = default;
+    FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -66,6 +72,18 @@ public:
     // fake; a role it has no font for is simply left out).
     using FontFinder = std::function<std::optional<FontFace>(FontRole)>;
     void initialise(ImGuiIO& io, const FontFinder& finder);
+    // Pixels per point of the display the window is on (1 at 100 %), used
+    // by the next build; call before initialise. Clamped to [0.5, 4].
+    void set_scale(float pixels_per_point);
+    // The window moved to a display of another scale: a worker builds the
+    // atlas again at the new one while the frames go on with the old;
+    // add_pending_glyphs puts it in place (and hands it to the attached
+    // texture) once it is ready. False when the scale is the one asked
+    // for already.
+    bool rescale(float pixels_per_point);
+    float scale() const { return scale_; }
+    static constexpr float kMinScale = 0.5f;
+    static constexpr float kMaxScale = 4.0f;
     // Characters that must be drawable from the next call of
     // add_pending_glyphs on: user text at the body size and in the
     // monospace font; a group name at the name size as well.
@@ -97,11 +115,17 @@ public:
     // into the free part of the texture and adds them to the fonts, for at
     // most about `budget_ms` milliseconds (a big paste is spread over a few
     // frames). True when any glyph was added.
-    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs);
+    // A rescale's atlas, once its worker has built it, replaces the one in
+    // use here too (true then as well).
+    bool add_pending_glyphs(ImGuiIO& io, double budget_ms = kGlyphBudgetMs);
+    bool add_pending_glyphs(double budget_ms = kGlyphBudgetMs) {
+        return add_pending_glyphs(ImGui::GetIO(), budget_ms);
+    }
     static constexpr double kGlyphBudgetMs = 6.0;
 
     bool has_korean_font() const { return korean_.has_value(); }
-    bool has_pending() const { return dirty_; }
+    bool has_pending() const { return dirty_ || rescaling_ != nullptr; }
+    float baked_scale() const { return baked_scale_; }
     int build_count() const { return build_count_; }  // whole-atlas builds
     double last_build_ms() const { return last_build_ms_; }  // wall time of the last atlas build
     long glyphs_added() const { return glyphs_added_; }  // glyphs added after the build
@@ -138,8 +162,34 @@ private:
         CharSet asked = CharSet(65536 / 64, 0);  // note_drawn's characters for this font
         CharSet asked_done = CharSet(65536 / 64, 0);
     };
+    // What one atlas build bakes, copied from the library's sets when it
+    // starts, so a build on a worker never reads sets the frames change.
+    struct BuildPlan {
+        float scale = 1.0f;
+        CharSet interface, wanted, names;
+        std::vector<char32_t> astral;
+        // Start-up: ImGui bakes only `seed` at each size while workers
+        // rasterise each size's other characters (late_chars) in parallel.
+        bool late = false;
+        CharSet seed = CharSet(65536 / 64, 0);
+        std::array<std::vector<char32_t>, kFontSizes.size()> late_chars;
+        ImVector<ImWchar> interface_ranges, user_ranges, name_ranges, seed_ranges;  // the atlas points into these
+    };
+    struct PendingBuild;
+    struct LateBake;
+    std::unique_ptr<LateBake> start_late_bake(const BuildPlan& plan) const;
+    void place_late_bake(LateBake& bake, const BuildPlan& plan, ImFontAtlas& atlas);
+    struct RetiredAtlas {
+        void operator()(ImFontAtlas* atlas) const;
+    };
     void build(ImGuiIO& io);
-    void after_build(ImFontAtlas& atlas);
+    BuildPlan make_plan(bool parallel_bake) const;
+    bool fill_atlas(ImFontAtlas& atlas, BuildPlan& plan) const;
+    void finish_build(ImGuiIO& io, ImFontAtlas& atlas, BuildPlan& plan, LateBake* late);
+    void start_rescale();
+    void poll_rescale(ImGuiIO& io);
+    static float clamp_scale(float pixels_per_point);
+    void after_build(ImFontAtlas& atlas, const BuildPlan& plan, LateBake* late);
     std::optional<FontFile> load(const FontFinder& finder, FontRole role) const;
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
@@ -149,9 +199,8 @@ private:
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
-    void share_user_glyphs(const UserFont& target);
+    void share_user_glyphs(const UserFont& target, const BuildPlan& plan);
     void place_pixels(PackedRect at, int width, int height, const std::vector<unsigned char>& pixels);
-    void bake_many(const UserFont& target, const std::vector<char32_t>& chars);
 
     std::optional<FontFile> korean_, mono_, symbols_, emoji_;
     FT_LibraryRec_* freetype_ = nullptr;
@@ -172,12 +221,11 @@ private:
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
-    ImVector<ImWchar> interface_ranges_, user_ranges_, name_ranges_;  // glyph ranges the atlas points into
+    ImVector<ImWchar> interface_ranges_, user_ranges_, name_ranges_, seed_ranges_;  // glyph ranges the atlas points into
     std::vector<UserFont> user_fonts_;
     ShelfPacker packer_;
     int texture_height_ = kAtlasHeight;
     bool texture_full_ = false;
-    bool bake_after_build_ = false;  // the body font's user characters: many, rasterised in parallel
     AtlasTexture* texture_ = nullptr;
     // Glyphs placed before a texture is attached: the rows from
     // staging_top_ down, full texture width, uploaded with the atlas.
@@ -186,6 +234,10 @@ private:
     long glyphs_added_ = 0;
     ContextLink link_;                                // found by display_text through the context
     int build_count_ = 0;
+    float scale_ = 1.0f;        // pixels per point the window asks for
+    float baked_scale_ = 1.0f;  // the one the atlas in use is baked at
+    std::unique_ptr<PendingBuild> rescaling_;  // the atlas at scale_, while it is built
+    std::unique_ptr<ImFontAtlas, RetiredAtlas> retired_;  // the atlas a rescale replaced
     double last_build_ms_ = 0.0;
 };
 

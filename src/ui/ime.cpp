@@ -90,17 +90,19 @@ void ImeComposition::draw_and_place() {
     if (!field_active || g.PlatformImePos.x == FLT_MAX) return;
     ImFont* font = active_field_font(g);
     if (font == nullptr) font = ImGui::GetFont();
-    float line_height = font->FontSize;
+    // The font's size in points (on a scaled display FontSize is pixels).
+    const float size_points = font->FontSize * font->Scale * ImGui::GetIO().FontGlobalScale;
+    float line_height = size_points;
     // ImGui reports the cursor one point to the left (so a Windows IME
     // covers it) at the top of the cursor's line.
     ImVec2 pos(g.PlatformImePos.x + 1.0f, g.PlatformImePos.y);
     ImVec2 size(0.0f, line_height);
     if (!preedit_.empty()) {
-        size = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, preedit_.c_str());
+        size = font->CalcTextSizeA(size_points, FLT_MAX, 0.0f, preedit_.c_str());
         ImDrawList* draw = ImGui::GetForegroundDrawList();
         ImVec2 max(pos.x + size.x, pos.y + line_height);
         draw->AddRectFilled(pos, max, active_field_fill(g));
-        draw->AddText(font, font->FontSize, pos, ImGui::GetColorU32(ImGuiCol_Text), preedit_.c_str());
+        draw->AddText(font, size_points, pos, ImGui::GetColorU32(ImGuiCol_Text), preedit_.c_str());
         draw->AddLine(ImVec2(pos.x, max.y - 1.0f), ImVec2(max.x, max.y - 1.0f), ImGui::GetColorU32(ImGuiCol_Text));
     }
     ImeRect rect{static_cast<int>(pos.x), static_cast<int>(pos.y), static_cast<int>(size.x + 0.5f),

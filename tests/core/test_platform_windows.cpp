@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.hpp"
 #include "platform/data_folder.hpp"
+#include "platform/display_scale.hpp"
 #include "platform/font_lookup.hpp"
 #include "platform/memory_budget.hpp"
 #include "platform/theme_preference.hpp"
@@ -103,6 +104,21 @@ void expect_refused_and_kept(const TempDir& dir, const std::filesystem::path& ta
     EXPECT_FALSE(error_description(error).empty());
     EXPECT_EQ(test::file_bytes(target), "old");
     EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{path_to_utf8(target.filename())});
+}
+
+// The system's DPI over 96 where no window is known (Wine: the LogPixels
+// value, 144 for 150 %), and a forced scale over it. (The test has no
+// display to open a window on.)
+TEST(WindowsDisplayScale, IsTheSystemsDpiOver96OrTheForcedScale) {
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    const double system = GetDeviceCaps(screen, LOGPIXELSX) / 96.0;
+    ReleaseDC(nullptr, screen);
+    _putenv_s("KALVO_DISPLAY_SCALE", "");
+    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{}), system);
+    _putenv_s("KALVO_DISPLAY_SCALE", "1.5");
+    EXPECT_DOUBLE_EQ(display_scale(NativeWindow{}), 1.5);
+    _putenv_s("KALVO_DISPLAY_SCALE", "");
 }
 
 TEST(WindowsAtomicFile, ReadOnlyTargetIsRefusedAndKept) {

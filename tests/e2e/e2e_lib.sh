@@ -125,8 +125,12 @@ after_change_in_rect() {
 # The process $1 has ended.
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
-# Xvfb picks a free display number itself and reports it.
-Xvfb -displayfd 3 -screen 0 "${KALVO_E2E_SCREEN:-1600x1200x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+# Xvfb picks a free display number itself and reports it. KALVO_E2E_XVFB_ARGS
+# adds options (-noreset keeps root-window properties a helper set after
+# the helper disconnects).
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -screen 0 "${KALVO_E2E_SCREEN:-1600x1200x24}" -nolisten tcp ${KALVO_E2E_XVFB_ARGS:-} \
+    3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 wait_until test -s "$WORK/display"
 [ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }

@@ -5,7 +5,11 @@
 # until then, and the CPU an idle window uses over 10 s. Start-up is
 # measured without a session, with a restored session of 5 groups of 2,000
 # Korean keywords (1,800 distinct syllables) and with one holding every
-# Hangul syllable (11,172); the process's peak memory is printed with each.
+# Hangul syllable (11,172), and with a group of 550,000 lines (every
+# syllable, 5 MB); the process's peak memory is printed with each, and the
+# window thread's own CPU to the first frame and until the window is idle
+# (no CPU used for a second). KALVO_DISPLAY_SCALE=1.5 measures a 150 %
+# display.
 # Not a test: it prints numbers.
 # Usage: bash measure_startup.sh /path/to/kalvo /path/to/kalvo_wm_delete
 set -u
@@ -21,6 +25,14 @@ export DISPLAY=":$(head -1 "$WORK/display")"
 TICK=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+main_thread_ms() { awk -v t="$TICK" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/task/$1/stat"; }
+# The window thread's CPU once it stops using any for a second.
+main_thread_idle_ms() {
+    local before=-1 now
+    now=$(main_thread_ms "$1")
+    while [ "$now" != "$before" ]; do before=$now; sleep 1; now=$(main_thread_ms "$1"); done
+    echo "$now"
+}
 
 # measure LABEL HOME RUNS [idle]: starts the window RUNS times in HOME.
 measure() {
@@ -36,9 +48,12 @@ measure() {
         until import -window "$window" -crop 1x1+4+400 txt:- 2>/dev/null | grep -qi '0F0F0F'; do sleep 0.01; done
         t2=$(date +%s%N)
         ticks=$(cpu_ticks "$pid")
+        main_first=$(main_thread_ms "$pid")
+        main_idle=$(main_thread_idle_ms "$pid")
         peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
         echo "$label run $run: mapped $(((t1 - t0) / 1000000)) ms, first frame painted $(((t2 - t0) / 1000000)) ms," \
-             "process CPU by then $((ticks * 1000 / TICK)) ms, peak memory $peak MB"
+             "process CPU by then $((ticks * 1000 / TICK)) ms, window thread CPU $main_first ms (until idle" \
+             "$main_idle ms), peak memory $peak MB"
         if [ -n "$idle" ] && [ "$run" = "$runs" ]; then
             sleep 2
             a=$(cpu_ticks "$pid")
@@ -64,3 +79,21 @@ with_session() {
 }
 with_session "5 x 2,000 Korean keywords (1,800 syllables)" 5 2000 1800
 with_session "every Hangul syllable (11,172)" 5 2500 11172
+# One group of 550,000 lines, two syllables and two digits each (the
+# keyword editor benchmark's pasted list), written without awk's quadratic
+# string growth.
+python3 - "$WORK/session.json" <<'PY'
+import json, sys
+lines = []
+for i in range(550000):
+    a, b = (i * 7) % 11172, (i * 13 + 5) % 11172
+    lines.append(chr(0xAC00 + a) + chr(0xAC00 + b) + str(i % 10) + str((i // 10) % 10))
+workspace = {"groups": [{"name": "g1", "text": "\n".join(lines)}, {"name": "g2", "text": "a\nb"}],
+             "patterns": [[0, 1]], "separator": " ", "prefix": "", "suffix": "",
+             "dedup_enabled": True, "sort_enabled": False}
+json.dump(workspace, open(sys.argv[1], "w", encoding="utf-8"), ensure_ascii=False, indent=2)
+PY
+for run in 1 2 3; do
+    cp "$WORK/session.json" "$WORK/session/KalvoKeywordCombinator/session.json"
+    measure "a 550,000-line group" "$WORK/session" 1
+done

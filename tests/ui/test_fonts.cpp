@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,12 +25,15 @@
 namespace kalvo::test {
 namespace {
 
+// A font's size in points (its FontSize is pixels on a scaled display).
+float points_of(const ImFont* font) { return font->FontSize * font->Scale * ImGui::GetIO().FontGlobalScale; }
+
 // The font push_font(size) selects, outside a frame.
 ImFont* font_for(float size) {
     ImFont* chosen = nullptr;
     for (ImFont* font : ImGui::GetIO().Fonts->Fonts)
         if (font->ConfigData != nullptr && std::string(font->ConfigData->Name).starts_with("kalvo-ui-") &&
-            (chosen == nullptr || std::abs(font->FontSize - size) < std::abs(chosen->FontSize - size)))
+            (chosen == nullptr || std::abs(points_of(font) - size) < std::abs(points_of(chosen) - size)))
             chosen = font;
     return chosen;
 }
@@ -457,6 +462,93 @@ TEST(DisplayText, MapsTheButtonEmojiOnly) {
         {"\uF0FE\uF8FF\uFF01", "\uF0FE\uF8FF\uFF01"},  // outside the glyph codes
     };
     for (const Case& c : cases) EXPECT_EQ(ui::display_text(c.in), c.out) << c.in;
+}
+
+// What a 13-point text looks like at a display scale: its size and width
+// in points, and the pixels its glyphs were rasterised at.
+struct ScaledText {
+    float points = 0.0f, width = 0.0f, line = 0.0f;
+    float pixel_size = 0.0f, glyph_height = 0.0f, name_pixel_size = 0.0f;
+};
+
+ScaledText text_at_scale(float scale) {
+    UiHarness ui;
+    ui::FontLibrary fonts;
+    fonts.set_scale(scale);
+    fonts.initialise(ui.io());
+    ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
+    ScaledText out;
+    ui.set_draw([&] {
+        ui::push_font(13.0f);
+        out.points = ImGui::GetFontSize();
+        out.width = ImGui::CalcTextSize("키워드 입력 Kalvo 0123").x;
+        out.line = ImGui::GetTextLineHeightWithSpacing();
+        out.pixel_size = ImGui::GetFont()->FontSize;
+        const ImFontGlyph* glyph = ImGui::GetFont()->FindGlyphNoFallback(U'키');
+        out.glyph_height = glyph != nullptr ? glyph->Y1 - glyph->Y0 : 0.0f;
+        ui::pop_font();
+        ui::push_font(11.0f);
+        out.name_pixel_size = ImGui::GetFont()->FontSize;
+        ui::pop_font();
+    });
+    ui.step();
+    return out;
+}
+
+TEST(FontScale, GlyphsAreRasterisedAtTheDisplaysPixelsAndTheLayoutStaysInPoints) {
+    if (windows_fonts_missing_under_wine()) GTEST_SKIP() << "Wine has no Windows fonts";
+    const ScaledText one = text_at_scale(1.0f);
+    const ScaledText scaled = text_at_scale(1.5f);
+    EXPECT_EQ(one.pixel_size, 13.0f);
+    EXPECT_EQ(scaled.pixel_size, 20.0f) << "13 pt at 150 % is 19.5 px, baked at whole pixels";
+    EXPECT_EQ(scaled.name_pixel_size, 17.0f);
+    ASSERT_GT(one.glyph_height, 0.0f);
+    EXPECT_NEAR(scaled.glyph_height / one.glyph_height, 1.5f, 0.15f);
+    // Points: the same size, line and (within hinting's rounding) width.
+    EXPECT_FLOAT_EQ(one.points, 13.0f);
+    EXPECT_FLOAT_EQ(scaled.points, 13.0f);
+    EXPECT_NEAR(scaled.line, one.line, 0.01f);
+    EXPECT_NEAR(scaled.width, one.width, one.width * 0.04f);
+}
+
+TEST_F(FontFixture, ARescaleBuildsBesideTheAtlasInUseAndThenReplacesIt) {
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    fonts.note_text("뷁");
+    fonts.add_pending_glyphs(kNoBudget);
+    ImFontAtlas* before = ui.io().Fonts;
+    EXPECT_FALSE(fonts.rescale(1.0f)) << "the scale baked already";
+    ASSERT_TRUE(fonts.rescale(1.5f));
+    EXPECT_EQ(fonts.scale(), 1.5f);
+    EXPECT_TRUE(fonts.has_pending());
+    fonts.note_text("쀍");  // noted while the worker builds
+    // The worker's atlas is put in place by a call between frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (fonts.has_pending() && std::chrono::steady_clock::now() < deadline) {
+        if (fonts.baked_scale() == 1.0f) {
+            EXPECT_EQ(ui.io().Fonts, before) << "the old atlas stays until the new is ready";
+        }
+        fonts.add_pending_glyphs(kNoBudget);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(fonts.has_pending());
+    EXPECT_EQ(fonts.baked_scale(), 1.5f);
+    EXPECT_NE(ui.io().Fonts, before);
+    EXPECT_EQ(fonts.build_count(), 2);
+    EXPECT_EQ(texture.creates, 2) << "the new atlas is uploaded to the texture";
+    EXPECT_EQ(ui.io().Fonts->TexID, texture.id());
+    ImFont* body = font_for(13);
+    EXPECT_EQ(body->FontSize, 20.0f);
+    EXPECT_TRUE(has_glyph(body, U'뷁'));
+    EXPECT_TRUE(has_glyph(body, U'쀍'));
+    float points = 0.0f;
+    ui.set_draw([&] {
+        ui::push_font(13.0f);
+        points = ImGui::GetFontSize();
+        ui::pop_font();
+    });
+    ui.step();
+    EXPECT_FLOAT_EQ(points, 13.0f);
 }
 
 TEST(FontLibraryWithoutInitialise, LeavesTheDefaultFontUsable) {
