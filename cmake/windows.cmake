@@ -62,7 +62,8 @@ if(KALVO_BUILD_GUI)
   set(KALVO_IMGUI_INCLUDE_DIR ${KALVO_WINDOWS_PREFIX}/include/imgui)
   add_library(imgui STATIC IMPORTED)
   set_target_properties(imgui PROPERTIES IMPORTED_LOCATION ${KALVO_WINDOWS_PREFIX}/lib/libimgui.a)
-  target_link_libraries(imgui INTERFACE Freetype::Freetype SDL2::SDL2 opengl32 imm32)
+  # FreeType decompresses through the zlib built with it.
+  target_link_libraries(imgui INTERFACE Freetype::Freetype ${KALVO_WINDOWS_PREFIX}/lib/libz.a SDL2::SDL2 opengl32 imm32)
   # ImGui carries its own stb here.
   add_library(stb INTERFACE)
 

@@ -3,7 +3,8 @@
 # their Debian source packages (dev-packages.txt) into the cache folder
 # libs-folder.sh names, once: an existing complete cache is left as it is.
 # Only the parts the programs use are built: no shared libraries, tools,
-# tests, examples or documents. Prints the folder.
+# tests, examples or documents. Prints the folder; exits 77 (skipped)
+# when the sources cannot be fetched.
 # Usage: build-libs.sh [JOBS]
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +23,12 @@ trap 'rm -rf "$WORK"' EXIT
 rm -rf "$CACHE"
 mkdir -p "$CACHE/include" "$CACHE/lib"
 
-bash "$HERE/fetch-sources.sh" "$WORK" >&2
+# Exits 77 when the sources cannot be fetched (no mirror, no network).
+if ! bash "$HERE/fetch-sources.sh" "$WORK" >&2; then
+    rm -rf "$CACHE"
+    echo "the Debian source packages cannot be fetched: the Windows libraries are not built"
+    exit 77
+fi
 unpacked() { find "$WORK" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
 cmake_build() {  # SOURCE NAME CMAKE_OPTIONS...
@@ -52,9 +58,19 @@ compile_static() {  # NAME COMPILER FLAGS -- SOURCES...
     x86_64-w64-mingw32-ar rcs "$CACHE/lib/lib$name.a" "$WORK/objects-$name"/*.o
 }
 
-# FreeType with nothing optional: the window renders TrueType outlines only.
+# zlib's compression library, for FreeType, minizip and libxlsxwriter.
+(
+    cd "$(unpacked zlib)"
+    compile_static z "$CC" -- adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+        infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+    cp zlib.h zconf.h "$CACHE/include/"
+)
+
+# FreeType with nothing optional but zlib (without it FreeType compiles a
+# copy of zlib of its own, which clashes with the real one): the window
+# renders TrueType outlines only.
 cmake_build "$(unpacked freetype)" freetype -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 # SDL2 with the video, event, timer, thread and game-controller parts the
 # window and ImGui's back end call; no sound, haptics, sensors or renderer.
@@ -75,15 +91,8 @@ mkdir -p "$CACHE/include/imgui/backends"
     cp backends/*.h "$CACHE/include/imgui/backends/"
 )
 
-# The spreadsheet libraries: zlib's compression library, minizip's zip and
-# unzip parts over it, expat, and libxlsxwriter over those two (as Debian
+# The spreadsheet libraries: minizip's zip and unzip parts over zlib, expat, and libxlsxwriter over those two (as Debian
 # builds it, with the system minizip; MD5 from its own copy, not OpenSSL).
-(
-    cd "$(unpacked zlib)"
-    compile_static z "$CC" -- adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
-        infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-    cp zlib.h zconf.h "$CACHE/include/"
-)
 (
     cd "$(unpacked minizip)"
     compile_static minizip "$CC" -I"$CACHE/include" -- ioapi.c iowin32.c unzip.c zip.c
