@@ -31,14 +31,20 @@ if ! bash "$HERE/fetch-sources.sh" "$WORK" >&2; then
 fi
 unpacked() { find "$WORK" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
-cmake_build() {  # SOURCE NAME CMAKE_OPTIONS...
+cmake_configure() {  # SOURCE NAME CMAKE_OPTIONS...
     local source=$1 name=$2
     shift 2
     cmake -S "$source" -B "$WORK/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DKALVO_WINDOWS_PREFIX="$CACHE" \
         -DCMAKE_INSTALL_PREFIX="$CACHE" "$@" >&2
-    cmake --build "$WORK/build-$name" -j "$JOBS" >&2
-    cmake --install "$WORK/build-$name" >&2
+}
+cmake_install() {  # NAME
+    cmake --build "$WORK/build-$1" -j "$JOBS" >&2
+    cmake --install "$WORK/build-$1" >&2
+}
+cmake_build() {  # SOURCE NAME CMAKE_OPTIONS...
+    cmake_configure "$@"
+    cmake_install "$2"
 }
 
 # Compiles the named sources of a library without its own build system
@@ -99,12 +105,13 @@ mkdir -p "$CACHE/include/imgui/backends"
     mkdir -p "$CACHE/include/minizip"
     cp ioapi.h iowin32.h unzip.h zip.h crypt.h "$CACHE/include/minizip/"
 )
-# Expat without DTD processing, which the parts of an XLSX file never need
-# (and Debian's security patches test XML_DTD as a number, which expat's
-# CMake configuration leaves empty).
-cmake_build "$(unpacked expat)/expat" expat -DEXPAT_DTD=OFF -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+# Expat as Debian configures it. Debian's security patches test XML_DTD as
+# a number, which expat's CMake configuration defines empty.
+cmake_configure "$(unpacked expat)/expat" expat -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
     -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF \
     -DEXPAT_BUILD_PKGCONFIG=OFF
+sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$WORK/build-expat/expat_config.h"
+cmake_install expat
 cmake_build "$(unpacked libxlsxwriter)" xlsxwriter -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=ON \
     -DZLIB_ROOT="$CACHE" -DMINIZIP_ROOT="$CACHE" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
 

@@ -79,16 +79,24 @@ if command -v ccache >/dev/null; then
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 TARGETS=(kalvo-combine kalvo_core_tests)
-GUI=(-DKALVO_BUILD_GUI=OFF)
+GUI=(-DKALVO_BUILD_GUI=OFF -DKALVO_WINDOWS_PREFIX=)
+PREFIX=""
 LIBS=$(bash "$SRC/scripts/windows/libs-folder.sh" 2>/dev/null || true)
 if [ -n "$LIBS" ] && [ -f "$LIBS/.complete" ]; then
-    GUI=(-DKALVO_BUILD_GUI=ON "-DKALVO_WINDOWS_PREFIX=$LIBS")
+    PREFIX=$LIBS
+    GUI=(-DKALVO_BUILD_GUI=ON "-DKALVO_WINDOWS_PREFIX=$PREFIX")
     TARGETS+=(kalvo kalvo_ui_tests kalvo_installer)
-    echo "Windows window, UI tests and installer: built and run under Wine (libraries from $LIBS)"
+    echo "Windows window, UI tests, installer and XLSX: built and run under Wine (libraries from $LIBS)"
 else
-    echo "Windows window, UI tests and installer: NOT built or run, no Windows build of SDL2, FreeType and ImGui" \
-        "in ${LIBS:-the library cache} (scripts/windows/build-libs.sh makes it, 15-20 minutes)"
+    echo "Windows window, UI tests, installer and XLSX: NOT built or run, no Windows build of the libraries" \
+        "in ${LIBS:-the library cache} (scripts/windows/build-libs.sh makes it, about 100 CPU seconds)"
 fi
+
+# Libraries found in another cache folder (another recipe or versions), or
+# before the cache was there, are forgotten, so nothing is linked from a
+# folder that is gone.
+previous=$(sed -n 's/^KALVO_WINDOWS_PREFIX:[A-Z]*=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
+[ "$previous" = "$PREFIX" ] || [ ! -f "$BUILD/CMakeCache.txt" ] || rm -f "$BUILD/CMakeCache.txt"
 
 started=$SECONDS
 # The stage checks what the programs do, not how fast: -O1 builds in
