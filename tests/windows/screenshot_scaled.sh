@@ -32,6 +32,13 @@ stop_all() {
 trap stop_all EXIT
 
 timeout 300 wineboot -i </dev/null >/dev/null 2>&1
+# A Korean Windows has Malgun Gothic; a Wine prefix has no Korean font.
+# The window takes NanumGothic from the fonts folder as well (the Debian
+# package fonts-nanum has it).
+# (KALVO_KOREAN_FONT names another file of that name).
+font=${KALVO_KOREAN_FONT:-/usr/share/fonts/truetype/nanum/NanumGothic.ttf}
+[ -f "$font" ] && cp -n "$font" "$PREFIX/drive_c/windows/Fonts/" ||
+    echo "no Korean font at $font: Korean text shows as '?'"
 dpi=$((96 * SCALE / 100))
 # Wine 8 reads the desktop's; older releases the hardware profile's.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
