@@ -34,8 +34,7 @@ trap stop_all EXIT
 timeout 300 wineboot -i </dev/null >/dev/null 2>&1
 # A Korean Windows has Malgun Gothic; a Wine prefix has no Korean font.
 # The window takes NanumGothic from the fonts folder as well (the Debian
-# package fonts-nanum has it).
-# (KALVO_KOREAN_FONT names another file of that name).
+# package fonts-nanum has it; KALVO_KOREAN_FONT names another copy).
 font=${KALVO_KOREAN_FONT:-/usr/share/fonts/truetype/nanum/NanumGothic.ttf}
 [ -f "$font" ] && cp -n "$font" "$PREFIX/drive_c/windows/Fonts/" ||
     echo "no Korean font at $font: Korean text shows as '?'"
