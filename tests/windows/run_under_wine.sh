@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build, run: cross-builds the core library, kalvo-combine and
 # their tests with MinGW-w64 and runs every test under Wine, in a Wine
-# prefix of its own under the build folder. With the Windows builds of
-# SDL2, FreeType and ImGui in their cache (scripts/windows/build-libs.sh)
-# the window, its headless UI tests and the installer are built and run
-# too; the log says in one line which.
+# prefix of its own under the build folder. With the Windows builds of the
+# libraries in their cache (scripts/windows/build-libs.sh, the test
+# command's "Windows libraries" stage) the window, its headless UI tests,
+# the installer and XLSX are built and run too; the log says in one line
+# which.
 # Everything ends within BUDGET seconds (default 840, below the test's
 # CTest timeout), and no Wine process outlives the script: the Wine server
 # is ended on every exit, and should the script itself be killed, it ends
