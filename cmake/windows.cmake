@@ -26,6 +26,20 @@ target_link_libraries(kalvo_system_libs INTERFACE dwrite shell32 ole32 uuid adva
 add_compile_definitions(UNICODE _UNICODE NOMINMAX)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# Spreadsheets: libxlsxwriter, minizip, expat and zlib, built for Windows
+# with the window's libraries (all static, so expat is told not to expect
+# a DLL). Without them XLSX requests are answered with a message.
+if(KALVO_WINDOWS_PREFIX AND EXISTS ${KALVO_WINDOWS_PREFIX}/lib/libxlsxwriter.a)
+  set(KALVO_XLSX ON)
+  add_library(kalvo_spreadsheet_libs INTERFACE)
+  target_include_directories(kalvo_spreadsheet_libs SYSTEM INTERFACE ${KALVO_WINDOWS_PREFIX}/include)
+  target_compile_definitions(kalvo_spreadsheet_libs INTERFACE XML_STATIC)
+  foreach(library xlsxwriter minizip expat z)
+    target_link_libraries(kalvo_spreadsheet_libs INTERFACE ${KALVO_WINDOWS_PREFIX}/lib/lib${library}.a)
+  endforeach()
+  target_link_libraries(kalvo_system_libs INTERFACE kalvo_spreadsheet_libs)
+endif()
+
 # Benchmarks need Google Benchmark, which has no Windows build here; the
 # window needs SDL2, FreeType and ImGui built for Windows (KALVO_WINDOWS_PREFIX).
 set(KALVO_BUILD_BENCH OFF CACHE BOOL "" FORCE)
@@ -48,7 +62,8 @@ if(KALVO_BUILD_GUI)
   set(KALVO_IMGUI_INCLUDE_DIR ${KALVO_WINDOWS_PREFIX}/include/imgui)
   add_library(imgui STATIC IMPORTED)
   set_target_properties(imgui PROPERTIES IMPORTED_LOCATION ${KALVO_WINDOWS_PREFIX}/lib/libimgui.a)
-  target_link_libraries(imgui INTERFACE Freetype::Freetype SDL2::SDL2 opengl32 imm32)
+  # FreeType decompresses through the zlib built with it.
+  target_link_libraries(imgui INTERFACE Freetype::Freetype ${KALVO_WINDOWS_PREFIX}/lib/libz.a SDL2::SDL2 opengl32 imm32)
   # ImGui carries its own stb here.
   add_library(stb INTERFACE)
 

@@ -5,7 +5,7 @@
 # Xvfb, the Windows build under Wine, the clang build with the fuzz
 # harnesses and, last, the Debian package check (which leaves the package
 # installed). KALVO_SKIP_STAGES=windows,fuzz (stage keys: packages, build,
-# quick, bench, e2e, windows, fuzz, package) skips stages by hand.
+# quick, bench, e2e, winlibs, windows, fuzz, package) skips stages by hand.
 # Each stage reports its own outcome; a stage that depends on a failed one
 # is skipped, the others still run. The summary at the end lists every stage
 # with pass, fail or skipped and its time; the exit status is non-zero when
@@ -67,6 +67,30 @@ ctest_stage() {
     rm -f "$log"
     return "$status"
 }
+# The Windows builds of the window's and the spreadsheet libraries, built
+# once from Debian's source packages into their cache (about 100 CPU
+# seconds), so the Windows stage builds and runs the window, its UI tests
+# and the installer on a fresh machine too. Skipped, in one line, when the
+# cross compiler is missing or the sources cannot be fetched; the log of
+# a failed build is shown.
+windows_libs() {
+    local log status
+    if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+        echo "no MinGW-w64 cross compiler: the Windows libraries are not built"
+        return 77
+    fi
+    log=$(mktemp)
+    timeout --kill-after=10 900 bash scripts/windows/build-libs.sh "$JOBS" >"$log" 2>&1
+    status=$?
+    case $status in
+        0) echo "Windows libraries ready in $(tail -1 "$log")" ;;
+        77) tail -1 "$log" ;;
+        124) echo "the Windows libraries did not build within 900 s"; tail -20 "$log" ;;
+        *) tail -40 "$log" ;;
+    esac
+    rm -f "$log"
+    return "$status"
+}
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer: the core
 # library, the command-line tool, the core tests and the fuzz harnesses.
 # The build keeps the code compiling with clang; the harnesses run briefly.
@@ -83,6 +107,7 @@ stage build "build" - build
 stage quick "quick tests" build ctest_stage -LE 'e2e|windows|bench'
 stage bench "benchmarks, once each" build ctest_stage -L bench
 stage e2e "end-to-end tests" build ctest_stage -L e2e
+stage winlibs "Windows libraries" - windows_libs
 stage windows "Windows under Wine" build ctest_stage -L windows
 stage fuzz "clang and fuzz" - fuzz
 # Last: the Debian package (lintian, apt-get install, the installed

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Fetches and unpacks the Debian source packages of SDL2, FreeType and ImGui
-# (the versions of the installed Linux development packages) into DEST,
+# Fetches and unpacks the Debian source packages of the libraries the
+# Windows build links (dev-packages.txt; the versions of the installed
+# Linux development packages) into DEST,
 # through apt with a private list of deb-src entries for the Debian mirrors
 # this machine already uses. The system's apt configuration is not changed.
 # Usage: fetch-sources.sh DEST
 set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
 DEST=$(realpath -m "$1")
 APT_DIR="$DEST/apt"
 mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/archives/partial"
@@ -32,9 +34,15 @@ APT=(apt-get -qq -o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::S
      -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache::Archives=$APT_DIR/archives"
      -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=" -o "APT::Sandbox::User=root")
 "${APT[@]}" update
-wanted=()
-for package in libsdl2-dev libfreetype-dev libimgui-dev; do
-    wanted+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$package")")
-done
 cd "$DEST"
-"${APT[@]}" source "${wanted[@]}"
+# The installed version when the mirror still has it; otherwise the
+# mirror's own version of the same source package (a later Debian revision
+# of the same release: security fixes only).
+while read -r package; do
+    source=$(dpkg-query -W -f='${source:Package}' "$package")
+    version=$(dpkg-query -W -f='${source:Version}' "$package")
+    "${APT[@]}" source "$source=$version" 2>/dev/null || {
+        echo "$source $version is no longer on the mirror: taking its current version" >&2
+        "${APT[@]}" source "$source"
+    }
+done < "$HERE/dev-packages.txt"

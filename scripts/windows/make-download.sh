@@ -2,7 +2,7 @@
 # Builds the Windows downloads into out/: the installer
 # kalvo-setup-<version>-x64.msi, and kalvo-windows-x64.zip with
 # kalvo.exe, kalvo-combine.exe and a short Korean read-me for those who
-# want no installer. SDL2, FreeType and ImGui are cross-built from their
+# want no installer. The libraries they link are cross-built from their
 # Debian source packages on first use and cached outside the checkout (see
 # build-libs.sh); later runs take minutes.
 # Usage: scripts/windows/make-download.sh

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "../ad_export_fixture.hpp"
+#ifndef _WIN32  // the child process helper is POSIX only
 #include "../core/child_process.hpp"
+#endif
 #include "app/frame.hpp"
 #include "app/persistence/export_profiles.hpp"
 #include "core/text_template.hpp"
@@ -89,6 +91,7 @@ TEST_F(AdExportPanelTest, TheWindowWritesTheSameFileAsTheCommandLine) {
     EXPECT_EQ(app.status_message, ui::text::kSaved);
     EXPECT_EQ(app.settings.last_save_dir, path_to_utf8(out.path()));
 
+#ifndef _WIN32
     // The command line with the same choices.
     test::put_file(out / "negatives.txt", "무료\n중고\n");
     ASSERT_TRUE(write_workspace_file(out / "ws.json", test::ad_export_session()));
@@ -104,6 +107,7 @@ TEST_F(AdExportPanelTest, TheWindowWritesTheSameFileAsTheCommandLine) {
     const std::string window = test::file_bytes(out / "window.csv");
     EXPECT_FALSE(window.empty());
     EXPECT_TRUE(window == test::file_bytes(out / "cli.csv"));
+#endif
 }
 
 TEST_F(AdExportPanelTest, KeepingRefusedKeywordsAndChangingChoicesInThePanel) {

@@ -171,7 +171,13 @@ TEST_F(KeywordAreaTest, ClipboardCarriesEveryByteTabsIncluded) {
     focus_end();
     press(ImGuiKey_A, true);
     press(ImGuiKey_C, true);
+#ifdef _WIN32
+    // The Windows clipboard holds UTF-16, which has no malformed bytes:
+    // the system puts the replacement character in their place.
+    EXPECT_EQ(std::string(ImGui::GetClipboardText()), "a😀\tb\uFFFD\n둘째");
+#else
     EXPECT_EQ(std::string(ImGui::GetClipboardText()), "a😀\tb\xFF\n둘째");
+#endif
 
     ImGui::SetClipboardText("𠀀\tz\r\nq");  // copied elsewhere, with Windows line ends
     focus_end(1);

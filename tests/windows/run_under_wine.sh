@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build, run: cross-builds the core library, kalvo-combine and
 # their tests with MinGW-w64 and runs every test under Wine, in a Wine
-# prefix of its own under the build folder. With the Windows builds of
-# SDL2, FreeType and ImGui in their cache (scripts/windows/build-libs.sh)
-# the window, its headless UI tests and the installer are built and run
-# too; the log says in one line which.
+# prefix of its own under the build folder. With the Windows builds of the
+# libraries in their cache (scripts/windows/build-libs.sh, the test
+# command's "Windows libraries" stage) the window, its headless UI tests,
+# the installer and XLSX are built and run too; the log says in one line
+# which.
 # Everything ends within BUDGET seconds (default 840, below the test's
 # CTest timeout), and no Wine process outlives the script: the Wine server
 # is ended on every exit, and should the script itself be killed, it ends
@@ -79,16 +80,24 @@ if command -v ccache >/dev/null; then
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 TARGETS=(kalvo-combine kalvo_core_tests)
-GUI=(-DKALVO_BUILD_GUI=OFF)
+GUI=(-DKALVO_BUILD_GUI=OFF -DKALVO_WINDOWS_PREFIX=)
+PREFIX=""
 LIBS=$(bash "$SRC/scripts/windows/libs-folder.sh" 2>/dev/null || true)
 if [ -n "$LIBS" ] && [ -f "$LIBS/.complete" ]; then
-    GUI=(-DKALVO_BUILD_GUI=ON "-DKALVO_WINDOWS_PREFIX=$LIBS")
+    PREFIX=$LIBS
+    GUI=(-DKALVO_BUILD_GUI=ON "-DKALVO_WINDOWS_PREFIX=$PREFIX")
     TARGETS+=(kalvo kalvo_ui_tests kalvo_installer)
-    echo "Windows window, UI tests and installer: built and run under Wine (libraries from $LIBS)"
+    echo "Windows window, UI tests, installer and XLSX: built and run under Wine (libraries from $LIBS)"
 else
-    echo "Windows window, UI tests and installer: NOT built or run, no Windows build of SDL2, FreeType and ImGui" \
-        "in ${LIBS:-the library cache} (scripts/windows/build-libs.sh makes it, 15-20 minutes)"
+    echo "Windows window, UI tests, installer and XLSX: NOT built or run, no Windows build of the libraries" \
+        "in ${LIBS:-the library cache} (scripts/windows/build-libs.sh makes it, about 100 CPU seconds)"
 fi
+
+# Libraries found in another cache folder (another recipe or versions), or
+# before the cache was there, are forgotten, so nothing is linked from a
+# folder that is gone.
+previous=$(sed -n 's/^KALVO_WINDOWS_PREFIX:[A-Z]*=//p' "$BUILD/CMakeCache.txt" 2>/dev/null || true)
+[ "$previous" = "$PREFIX" ] || [ ! -f "$BUILD/CMakeCache.txt" ] || rm -f "$BUILD/CMakeCache.txt"
 
 started=$SECONDS
 # The stage checks what the programs do, not how fast: -O1 builds in
