@@ -126,8 +126,8 @@ struct CombinatorApp {
     std::vector<FileDrop> file_drops;     // dropped since the last frame
     KeyDowns key_downs;                   // since the last shortcut step
     bool shift_hidden = false;            // Shift held but hidden from the widgets for this frame
-    // Actions the views asked for while drawing; carried out after them.
-    std::vector<ActionId> action_requests;
+    // What the views asked for while drawing; carried out after them.
+    std::vector<ActionRequest> action_requests;
     // Seconds on a steady clock; tests put a fake one in.
     std::function<double()> now_seconds = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -7,6 +7,7 @@
 #include "core/text_template.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/utf8_path.hpp"
+#include "ui/main_view/table_offer_text.hpp"
 #include "ui/ui_text.hpp"
 
 namespace kalvo {
@@ -15,11 +16,7 @@ namespace {
 
 namespace text = ui::text;
 
-std::string group_range_text(std::size_t target, std::size_t columns) {
-    const GroupRange range = split_group_range(target, columns);
-    if (range.first == range.last) return std::to_string(range.first);
-    return fill_template(text::kGroupRange, {std::to_string(range.first), std::to_string(range.last)});
-}
+using ui::group_range_text;
 
 std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
 
@@ -128,15 +125,6 @@ void paste_offer_plainly(CombinatorApp& app) {
 }
 
 void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }
-
-std::string table_offer_question(const TableOffer& offer) {
-    const std::string columns = format_with_commas(offer.table.column_count());
-    const std::string rows = format_with_commas(offer.table.row_count);
-    const std::string groups = group_range_text(offer.options.target, offer.table.column_count());
-    if (offer.source == TableOffer::Source::File)
-        return fill_template(text::kTableFileQuestion, {offer.file_name, columns, rows, groups});
-    return fill_template(text::kTableQuestion, {columns, rows, groups});
-}
 
 std::string import_problem_message(const ImportedTable& imported) {
     std::string_view reason;

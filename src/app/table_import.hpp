@@ -39,10 +39,6 @@ void paste_offer_plainly(CombinatorApp& app);
 // "취소": the offer ends, nothing changes.
 void dismiss_table_offer(CombinatorApp& app);
 
-// The bar's question: "표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?",
-// with the file's name in front for a file.
-std::string table_offer_question(const TableOffer& offer);
-
 // The message of an import problem ("가져오기 실패: ...").
 std::string import_problem_message(const ImportedTable& imported);
 

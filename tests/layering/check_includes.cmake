@@ -1,12 +1,15 @@
 # The floors of the source tree include downwards only: the core library
 # and the platform layer know nothing of the shell (src/app) or of the
-# drawing code (src/ui). Run as `cmake -DSOURCE_DIR=<repo> -P` by CTest;
-# fails listing every include that points upwards.
+# drawing code (src/ui), and the views report what the user asked for
+# (app.action_requests) instead of calling the shell's operations. Run as
+# `cmake -DSOURCE_DIR=<repo> -P` by CTest; fails listing every include
+# that points the wrong way.
 #
 # Each rule: a folder under src/, then the include prefixes it may not use.
 set(KALVO_LAYER_RULES
   "core|app/|ui/"
-  "platform|app/|ui/")
+  "platform|app/|ui/"
+  "ui|app/file_actions.hpp|app/perform_action.hpp|app/ad_export_flow.hpp|app/table_import.hpp|app/edit_commands.hpp|app/frame.hpp")
 
 set(offences "")
 foreach(rule ${KALVO_LAYER_RULES})
@@ -29,5 +32,5 @@ foreach(rule ${KALVO_LAYER_RULES})
 endforeach()
 
 if(offences)
-  message(FATAL_ERROR "Includes pointing up a floor:\n${offences}")
+  message(FATAL_ERROR "Includes pointing the wrong way:\n${offences}")
 endif()

@@ -10,7 +10,6 @@
 
 #include <imgui.h>
 
-#include "app/file_actions.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
@@ -149,7 +148,8 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
         const ResultViewAction action =
             draw_result_view("##results", app.results, inner_w, inner_h, theme, find_highlight(app));
         app.find.first_visible = action.first_visible;
-        if (action.kind == ResultViewAction::Kind::Copy) copy_result_lines(app, action.begin, action.end);
+        if (action.kind == ResultViewAction::Kind::Copy)
+            app.action_requests.push_back(CopyResultLines{action.begin, action.end});
     } else {
         const EmptyResultsText shown = empty_results_text(app);
         float y = inner.y + kPlaceholderGap;
