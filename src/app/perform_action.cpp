@@ -42,7 +42,9 @@ void perform_action(CombinatorApp& app, ActionId action) {
         forget_held_keys();
         break;
     case ActionId::NewWork: new_work(app); break;
-    case ActionId::ToggleDedup: app.workspace.options.dedup_enabled = !app.workspace.options.dedup_enabled; break;
+    case ActionId::ToggleDedup:
+        app.editor.set_switch(app.workspace, OptionSwitch::Dedup, !app.workspace.options.dedup_enabled);
+        break;
     case ActionId::ToggleSettings: app.show_settings = !app.show_settings; break;
     case ActionId::FindInResults:
         if (app.show_settings) break;  // the results card is not shown

@@ -47,7 +47,7 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     if (group_events.import_clicked) app.action_requests.push_back(ActionId::ImportTable);
 
     begin_card("##patterns_card", theme);
-    draw_pattern_card(app.workspace, theme, &app.group_counts);
+    draw_pattern_card({app.workspace, app.editor, edit_time(app)}, theme, &app.group_counts);
     end_card();
     gap(kCardGap);
 

@@ -105,15 +105,11 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
     label(text::kFilterLabel, kSmallLabelSize, theme.text_muted);
     const std::string include_hint(text::kIncludeHint), exclude_hint(text::kExcludeHint);
     row.item(field_h);
-    input_text("##include_filter", app.workspace.options.include_filter, theme, include_hint.c_str(),
-               kFilterFieldWidth);
-    report_field_in_use(app, "##include_filter", {TextKind::IncludeFilter});
+    option_text_field(app, "##include_filter", {TextKind::IncludeFilter}, include_hint, kFilterFieldWidth, theme);
     row.item(small_h, kFilterGap);
     label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
     row.item(field_h);
-    input_text("##exclude_filter", app.workspace.options.exclude_filter, theme, exclude_hint.c_str(),
-               kFilterFieldWidth);
-    report_field_in_use(app, "##exclude_filter", {TextKind::ExcludeFilter});
+    option_text_field(app, "##exclude_filter", {TextKind::ExcludeFilter}, exclude_hint, kFilterFieldWidth, theme);
     row.end();
 }
 
