@@ -9,7 +9,7 @@
 set(KALVO_LAYER_RULES
   "core|app/|ui/"
   "platform|app/|ui/"
-  "ui|app/file_actions.hpp|app/perform_action.hpp|app/ad_export_flow.hpp|app/table_import.hpp|app/edit_commands.hpp|app/frame.hpp")
+  "ui|app/file_actions.hpp|app/perform_action.hpp|app/ad_export_flow.hpp|app/table_import.hpp|app/edit_commands.hpp|app/frame.hpp|app/file_drop.hpp|app/shortcuts.hpp|app/toast.hpp|app/app_lifecycle.hpp")
 
 set(offences "")
 foreach(rule ${KALVO_LAYER_RULES})

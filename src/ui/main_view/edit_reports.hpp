@@ -4,29 +4,30 @@
 // it becomes one undo step.
 #pragma once
 
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include <string>
 #include <string_view>
 
-#include "app/combinator_app.hpp"
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "ui/main_view/workspace_edits.hpp"
 #include "ui/text_field.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace kalvo::ui {
 
 // After drawing the field `id` (in the same ID scope) that edits `target`.
-inline void report_field_in_use(CombinatorApp& app, const char* id, TextTarget target) {
-    if (ImGui::GetActiveID() == ImGui::GetID(id)) app.editor.typing_in(app.workspace, target, edit_time(app));
+inline void report_field_in_use(WorkspaceEdits& edits, const char* id, TextTarget target) {
+    if (ImGui::GetActiveID() == ImGui::GetID(id)) edits.editor.typing_in(edits.workspace, target, edits.now);
 }
 
 // A single-line field editing the workspace's text `target`.
-inline void option_text_field(CombinatorApp& app, const char* id, TextTarget target, std::string_view hint,
+inline void option_text_field(WorkspaceEdits& edits, const char* id, TextTarget target, std::string_view hint,
                               float width, const ThemePalette& theme) {
-    std::string edited = *text_of(app.workspace, target);
+    std::string edited = *text_of(edits.workspace, target);
     if (input_text(id, edited, theme, hint.data(), width))
-        app.editor.set_field_text(app.workspace, target, std::move(edited), edit_time(app));
-    report_field_in_use(app, id, target);
+        edits.editor.set_field_text(edits.workspace, target, std::move(edited), edits.now);
+    report_field_in_use(edits, id, target);
 }
 
 }  // namespace kalvo::ui

@@ -7,11 +7,12 @@
 #include <span>
 #include <string>
 
-#include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/editing/workspace_editor.hpp"
+#include "ui/main_view/dropped_files.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
 #include "ui/main_view/workspace_edits.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace kalvo::ui {
 

@@ -54,7 +54,7 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##options_card", theme);
     section_heading(text::kOptionsHeading, theme.text_primary);
     gap(6.0f);
-    draw_options_grid(app, theme);
+    draw_options_grid({app.workspace, app.editor, edit_time(app)}, app.custom_separator_mode, theme);
     gap(10.0f);
     draw_run_row(app, theme);
     end_card();

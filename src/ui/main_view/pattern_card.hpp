@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "ui/main_view/workspace_edits.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace kalvo::ui {
 

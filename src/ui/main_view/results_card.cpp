@@ -105,11 +105,12 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
     label(text::kFilterLabel, kSmallLabelSize, theme.text_muted);
     const std::string include_hint(text::kIncludeHint), exclude_hint(text::kExcludeHint);
     row.item(field_h);
-    option_text_field(app, "##include_filter", {TextKind::IncludeFilter}, include_hint, kFilterFieldWidth, theme);
+    WorkspaceEdits edits{app.workspace, app.editor, edit_time(app)};
+    option_text_field(edits, "##include_filter", {TextKind::IncludeFilter}, include_hint, kFilterFieldWidth, theme);
     row.item(small_h, kFilterGap);
     label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
     row.item(field_h);
-    option_text_field(app, "##exclude_filter", {TextKind::ExcludeFilter}, exclude_hint, kFilterFieldWidth, theme);
+    option_text_field(edits, "##exclude_filter", {TextKind::ExcludeFilter}, exclude_hint, kFilterFieldWidth, theme);
     row.end();
 }
 
