@@ -286,7 +286,7 @@ void WorkspaceEditor::set_switch(Workspace& workspace, OptionSwitch which, bool 
 template <typename Change>
 void WorkspaceEditor::field_edit(Workspace& workspace, TextTarget target, Clock::time_point now, Change change) {
     // Whatever else changed in place is a step of its own, not this field's.
-    if (!typing_in_target(target)) record_shape_change(workspace, now_);
+    record_shape_change(workspace, now_);
     typing_in(workspace, target, now);
     change(workspace);
     text_changed(workspace, target, now);
