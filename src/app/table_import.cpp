@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/combinator/engine.hpp"
-#include "core/editing/edit_labels.hpp"
 #include "core/text_template.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/utf8_path.hpp"
@@ -105,16 +104,13 @@ void accept_table_offer(CombinatorApp& app) {
     app.table_offer.reset();
     Workspace& workspace = app.workspace;
     const std::size_t target = std::min(offer.options.target, workspace.groups.size());
+    // The plain paste comes out again unless the text was edited since.
+    if (offer.source == TableOffer::Source::Paste && target < workspace.groups.size() &&
+        workspace.groups[target].text == offer.text_after)
+        workspace.groups[target].text = std::move(offer.text_before);
     offer.options.target = target;
-    // The plain paste comes out again unless the text was edited since: the
-    // split is planned on the text from before it (swapped in and straight
-    // back, so the edit layer sees the change as one step).
-    const bool unpaste = offer.source == TableOffer::Source::Paste && target < workspace.groups.size() &&
-                         workspace.groups[target].text == offer.text_after;
-    if (unpaste) workspace.groups[target].text.swap(offer.text_before);
     const GroupsChange change = plan_table_split(workspace, offer.table, offer.options);
-    if (unpaste) workspace.groups[target].text.swap(offer.text_before);
-    app.editor.change_groups(workspace, change, edit_label::kSplitTable);
+    apply_groups_change(workspace, change);
     post_status(app, fill_template(text::kSplitDone, {group_range_text(target, offer.table.column_count())}), false);
 }
 
@@ -124,9 +120,8 @@ void paste_offer_plainly(CombinatorApp& app) {
     app.table_offer.reset();
     if (offer.source != TableOffer::Source::Paste) return;
     if (offer.options.target >= app.workspace.groups.size()) return;  // the group is gone
-    if (app.workspace.groups[offer.options.target].text == offer.text_before)
-        app.editor.set_group_texts(app.workspace, offer.options.target, {std::move(offer.text_after)},
-                                   edit_label::kPasteIntoGroups);
+    std::string& text = app.workspace.groups[offer.options.target].text;
+    if (text == offer.text_before) text = std::move(offer.text_after);
 }
 
 void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }

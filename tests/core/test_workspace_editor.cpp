@@ -11,8 +11,6 @@
 #include "core/combinator/workspace_edit.hpp"
 #include "core/editing/text_splice.hpp"
 #include "core/editing/workspace_editor.hpp"
-#include "core/import/table.hpp"
-#include "core/import/table_split.hpp"
 
 namespace kalvo {
 namespace {
@@ -131,9 +129,6 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
          [](EditorState& f) { f.editor.set_length_limit(f.ws, {TextKind::MinChars}, 4, f.t); }},
         {"최대 글자 수 변경",
          [](EditorState& f) { f.editor.set_length_limit(f.ws, {TextKind::MaxChars}, 30, f.t); }},
-        {"표 나눠 넣기", [](EditorState& f) {
-             f.editor.change_groups(f.ws, {1, {{"n2", "x\nc2"}, {"n3", "c3"}, {"n4", "c4"}}, 3}, "표 나눠 넣기");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -226,25 +221,6 @@ TEST_F(EditorTest, AFieldsChangesMergeUntilAPauseOrAnotherEdit) {
     }
     EXPECT_EQ(dump(ws), dump(EditorState().ws));
     EXPECT_EQ(editor.undo(ws), std::nullopt);
-}
-
-TEST_F(EditorTest, ATableSplitEndsAsTheSplitAppliedDirectlyAndIsUndoneWhole) {
-    const Workspace start = ws;
-    const Table table = parse_delimited("h1\th2\th3\nk1\tk2\tk3\n", '\t');
-    for (std::size_t target : {0u, 2u, 3u}) {
-        SCOPED_TRACE(target);
-        EditorState f;
-        const GroupsChange change = plan_table_split(f.ws, table, {target, false, true});
-        Workspace direct = f.ws;
-        apply_groups_change(direct, change);
-        f.editor.change_groups(f.ws, change, "표 나눠 넣기");
-        EXPECT_EQ(dump(f.ws), dump(direct));
-        EXPECT_TRUE(f.editor.take_field_release());
-        EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>("표 나눠 넣기"));
-        EXPECT_EQ(dump(f.ws), dump(start));
-        f.editor.redo(f.ws);
-        EXPECT_EQ(dump(f.ws), dump(direct));
-    }
 }
 
 TEST_F(EditorTest, EditsOutsideTheWorkspaceAreRefused) {

@@ -95,21 +95,6 @@ TEST_F(TableOfferTest, SplitFromTheSecondGroupAddsAGroupAndCanReplace) {
     EXPECT_EQ(app.workspace.patterns, (std::vector<Pattern>{{0, 1, 2, 3}}));
 }
 
-TEST_F(TableOfferTest, UndoTakesTheSplitBackThenThePaste) {
-    app.editor.start_from(app.workspace);
-    paste_into("##keywords1", "a\tb\tc\n");
-    ui.click(kSplit);
-    ASSERT_EQ(texts(), (std::vector<std::string>{"old", "a", "b", "c"}));
-    EXPECT_EQ(app.editor.undo(app.workspace), std::optional<std::string>("표 나눠 넣기"));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"old", "a\tb\tc\n", ""}));
-    EXPECT_EQ(app.workspace.patterns, (std::vector<Pattern>{{0, 1, 2}}));
-    app.editor.undo(app.workspace);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"old", "", ""}));
-    app.editor.redo(app.workspace);
-    app.editor.redo(app.workspace);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"old", "a", "b", "c"}));
-}
-
 TEST_F(TableOfferTest, PastePlainlyKeepsWhatThePasteAlwaysGave) {
     paste_into("##keywords0", "x\ty\n");
     ui.click(kPlain);

@@ -12,7 +12,6 @@ inline constexpr std::string_view kAddGroup = "그룹 추가";
 inline constexpr std::string_view kRemoveGroup = "그룹 {} 삭제";
 inline constexpr std::string_view kDropIntoGroup = "그룹 {} 파일 추가";
 inline constexpr std::string_view kPasteIntoGroups = "그룹 붙여넣기";
-inline constexpr std::string_view kSplitTable = "표 나눠 넣기";
 inline constexpr std::string_view kAddPattern = "패턴 추가";
 inline constexpr std::string_view kRemovePattern = "패턴 {} 삭제";
 inline constexpr std::string_view kChangePattern = "패턴 {} 변경";

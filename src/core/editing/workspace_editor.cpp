@@ -6,7 +6,6 @@
 
 #include "core/combinator/workspace_edit.hpp"
 #include "core/editing/edit_labels.hpp"
-#include "core/editing/text_splice.hpp"
 #include "core/text_template.hpp"
 
 namespace kalvo {
@@ -193,44 +192,6 @@ void WorkspaceEditor::set_group_texts(Workspace& workspace, std::size_t first, c
         step.changes.push_back(std::move(change));
     }
     if (step.changes.empty()) return;
-    record(std::move(step));
-    release_field_ = true;
-}
-
-void WorkspaceEditor::change_groups(Workspace& workspace, const GroupsChange& change, std::string_view label) {
-    settle(workspace);
-    end_typing(workspace);
-    const std::size_t old_count = workspace.groups.size();
-    if (change.first > old_count) return;
-    HistoryStep step;
-    step.label = std::string(label);
-    step.time = now_;
-    step.has_shape = true;
-    step.before = shape_;
-    // The existing groups' texts first, then the new groups with theirs:
-    // carried back out in reverse, every index is valid.
-    for (std::size_t i = 0; i < change.groups.size(); ++i) {
-        const std::size_t g = change.first + i;
-        if (g < old_count) {
-            TextChange spliced;
-            spliced.target = group_text(g);
-            spliced.splice = splice_between(workspace.groups[g].text, change.groups[i].text);
-            if (spliced.splice.empty()) continue;
-            apply_splice(workspace.groups[g].text, spliced.splice);
-            step.changes.push_back(std::move(spliced));
-        } else {
-            kalvo::add_group(workspace);
-            workspace.groups[g].text = change.groups[i].text;
-            TextChange inserted;
-            inserted.kind = TextChange::Kind::InsertGroup;
-            inserted.index = g;
-            step.changes.push_back(std::move(inserted));
-        }
-    }
-    for (std::size_t i = 0; i < change.groups.size(); ++i) workspace.groups[change.first + i].name = change.groups[i].name;
-    step.after = shape_of(workspace);
-    if (step.changes.empty() && step.after == step.before) return;
-    shape_ = step.after;
     record(std::move(step));
     release_field_ = true;
 }

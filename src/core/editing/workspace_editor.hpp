@@ -1,9 +1,9 @@
 // The one road every change of the workspace takes. Buttons, chips and
 // commands call one function per kind of edit; a small field hands over
 // its new text; a keyword area reports that it has the keyboard and the
-// splices it makes. After each frame end_frame() ends typing bursts; it
-// also records as one step whatever was still changed in place, a guard
-// only: no view or command of the program changes the workspace that way. Every step goes into the undo history, and
+// splices it makes. After each frame end_frame() ends typing bursts and
+// records as one step whatever was still changed in place (a table split
+// from the offer bar does that). Every step goes into the undo history, and
 // whenever the workspace is replaced or changed from outside the field
 // being typed in (reset, load, undo, redo, a dropped file) the field is
 // told to let go of its buffer (take_field_release), so no stale field can
@@ -21,7 +21,6 @@
 #include "core/combinator/workspace.hpp"
 #include "core/editing/text_target.hpp"
 #include "core/editing/workspace_history.hpp"
-#include "core/import/table_split.hpp"
 
 namespace kalvo {
 
@@ -55,10 +54,6 @@ public:
     // `texts[i]` is the new text of group `first + i`.
     void set_group_texts(Workspace& workspace, std::size_t first, const std::vector<std::string>& texts,
                          std::string_view label);
-
-    // A table split into the groups from `change.first` on, groups added
-    // as "+ 그룹 추가" adds them: one step.
-    void change_groups(Workspace& workspace, const GroupsChange& change, std::string_view label);
 
     // ----- Patterns and options from buttons, chips and lists, one step each.
     void add_pattern(Workspace& workspace);

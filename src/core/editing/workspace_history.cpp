@@ -53,8 +53,7 @@ bool fits(const Workspace& workspace, const HistoryStep& step, bool forward) {
         return false;
     };
     // Splices are checked against the texts as they stand; a step mixing
-    // splices with group insertions (a table split) splices only groups
-    // before the ones it inserts, which the insertions leave in place.
+    // splices with group insertions is never made.
     if (forward) {
         for (const TextChange& c : step.changes)
             if (!check(c)) return false;
