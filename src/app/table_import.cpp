@@ -16,7 +16,7 @@ namespace {
 
 namespace text = ui::text;
 
-using ui::group_range_text;
+using ui::split_groups_text;
 
 std::string display_name(const std::filesystem::path& path) { return path_to_utf8(path.filename()); }
 
@@ -111,7 +111,7 @@ void accept_table_offer(CombinatorApp& app) {
     offer.options.target = target;
     const GroupsChange change = plan_table_split(workspace, offer.table, offer.options);
     apply_groups_change(workspace, change);
-    post_status(app, fill_template(text::kSplitDone, {group_range_text(target, offer.table.column_count())}), false);
+    post_status(app, fill_template(text::kSplitDone, {split_groups_text(target, offer.table.column_count())}), false);
 }
 
 void paste_offer_plainly(CombinatorApp& app) {

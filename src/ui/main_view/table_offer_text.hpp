@@ -10,7 +10,7 @@
 namespace kalvo::ui {
 
 // "3" or "1–3": the groups a table of `columns` columns fills from `target` on.
-std::string group_range_text(std::size_t target, std::size_t columns);
+std::string split_groups_text(std::size_t target, std::size_t columns);
 
 // The bar's question: "표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?",
 // with the file's name in front for a file.
