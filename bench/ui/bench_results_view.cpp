@@ -28,6 +28,7 @@
 #include "app/combinator_app.hpp"
 #include "app/file_actions.hpp"
 #include "app/frame.hpp"
+#include "app/perform_action.hpp"
 #include "platform/clipboard.hpp"
 #include "core/combinator/engine.hpp"
 #include "ui/main_view/results_card.hpp"
@@ -199,6 +200,7 @@ void results_box_frame(benchmark::State& state, kalvo::CombinatorApp& app, bool 
         ImGui::Begin("box", nullptr, ImGuiWindowFlags_NoDecoration);
         kalvo::ui::draw_results_box(app, app.theme);
         ImGui::End();
+        kalvo::carry_out_requests(app);  // a copy is carried out after the views
     };
     if (focused && !prepare_focus(state, imgui, draw, app)) return;
     for (auto _ : state) imgui.frame(draw);

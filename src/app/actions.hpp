@@ -4,9 +4,12 @@
 // drift apart.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <variant>
 
 namespace kalvo {
 
@@ -20,8 +23,43 @@ enum class ActionId : std::uint8_t {
     ToggleSettings, // flip show_settings
     FindInResults,  // open the find row above the results and give it the keyboard
     Undo,           // the last change of the workspace carried back out
-    Redo            // the last undone change carried in again
+    Redo,           // the last undone change carried in again
+    // Buttons without a shortcut.
+    CopyResults,        // copy_results
+    SaveResultsSheets,  // save_results_as XLSX, continued on further sheets
+    SaveResultsCsv,     // save_results_as CSV, whatever the settings say
+    ImportTable,        // import_table: the open dialog for a spreadsheet
+    SplitTableOffer,    // accept_table_offer: "나눠 넣기"
+    PasteOfferPlainly,  // paste_offer_plainly: "그대로 붙여넣기"
+    DismissTableOffer,  // dismiss_table_offer: "취소"
+    CheckAds,           // start_ad_check: the ad export's check, again
+    WriteAdFiles,       // write_ad_files: the checked plan's save dialog
+    OpenAdTemplate,     // open_ad_template: a platform's CSV template
+    CloseAdExport       // close_ad_export
 };
+
+// Requests that carry more than an action: entries [begin, end) of the
+// results copied (a selection in the results box) ...
+struct CopyResultLines {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+// ... another sheet of the offered workbook ...
+struct ChooseOfferSheet {
+    std::size_t sheet = 0;
+};
+// ... a paste into group `group`'s keyword area, which may be a table to
+// split (`before` and `after`: the group's text around the paste).
+struct PastedText {
+    std::size_t group = 0;
+    std::string pasted;
+    std::string before;
+    std::string after;
+};
+
+// What a view asks for while drawing; the shell carries the requests out
+// after the views, in the order they were made (perform_action.hpp).
+using ActionRequest = std::variant<ActionId, CopyResultLines, ChooseOfferSheet, PastedText>;
 
 // One row of the shortcut list: the key chord as shown and what it does.
 struct ActionShortcut {

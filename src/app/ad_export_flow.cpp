@@ -96,6 +96,25 @@ void write_ad_files_to(CombinatorApp& app, const std::filesystem::path& path, co
                  });
 }
 
+void open_ad_template(CombinatorApp& app) {
+    if (app.desktop.dialogs == nullptr) return;
+    FileDialogRequest request;
+    request.kind = DialogKind::Open;
+    request.title = text::kTemplateDialogTitle;
+    request.filter_name = "CSV";
+    request.filter_extension = "csv";
+    const DialogOutcome outcome = app.desktop.dialogs->show(request);
+    if (outcome.kind != DialogOutcome::Kind::Chosen) return;
+    std::string failure;
+    auto t = read_csv_template(outcome.path, failure);
+    if (!t) {
+        post_status(app, failure, true);
+        return;
+    }
+    app.export_profiles.current().template_choice = {path_to_utf8(outcome.path), 0, std::nullopt, std::nullopt};
+    app.ad_export.template_preview = std::move(t);
+}
+
 void close_ad_export(CombinatorApp& app) {
     AdExportWindow& ad = app.ad_export;
     if (ad.stage == Stage::Checking || ad.stage == Stage::Writing) return;  // the worker reads the plan

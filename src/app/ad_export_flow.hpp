@@ -21,6 +21,9 @@ void start_ad_check(CombinatorApp& app, const ExportTiming& timing = {});
 // The save dialog for the checked plan, then write_ad_files_to.
 void write_ad_files(CombinatorApp& app, const ExportTiming& timing = {});
 void write_ad_files_to(CombinatorApp& app, const std::filesystem::path& path, const ExportTiming& timing = {});
+// The open dialog for a platform's CSV template; the chosen file's columns
+// become the profile's template, or its problem an error toast.
+void open_ad_template(CombinatorApp& app);
 // Leaves the panel and forgets the plan; the profiles file is written.
 void close_ad_export(CombinatorApp& app);
 

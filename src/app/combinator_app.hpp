@@ -25,6 +25,7 @@
 #include "core/editing/workspace_editor.hpp"
 #include "core/export/ad_export.hpp"
 #include "core/export/background_export.hpp"
+#include "ui/main_view/dropped_files.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
 #include "ui/theme/palette.hpp"
 
@@ -64,16 +65,6 @@ struct AdExportWindow {
     // Filled by the worker, taken on the window's thread when it has ended.
     std::shared_ptr<PrepareOutcome> checked;
     std::shared_ptr<AdWriteOutcome> written;
-};
-
-// A file dropped onto the window, waiting for the next frame: the point is
-// in window points; the group card marks the group whose keyword area lies
-// under it.
-struct FileDrop {
-    std::string path;
-    float x = 0.0f;
-    float y = 0.0f;
-    std::optional<std::size_t> target_group;
 };
 
 enum class SettingsTab : std::uint8_t { Theme, General, Results, Export, Shortcuts, Usage, About };
@@ -131,8 +122,8 @@ struct CombinatorApp {
     std::vector<FileDrop> file_drops;     // dropped since the last frame
     KeyDowns key_downs;                   // since the last shortcut step
     bool shift_hidden = false;            // Shift held but hidden from the widgets for this frame
-    // Actions the views asked for while drawing; carried out after them.
-    std::vector<ActionId> action_requests;
+    // What the views asked for while drawing; carried out after them.
+    std::vector<ActionRequest> action_requests;
     // Seconds on a steady clock; tests put a fake one in.
     std::function<double()> now_seconds = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -45,13 +45,6 @@ void count_down_status(CombinatorApp& app, double seen_seconds) {
     if (app.status_time_left <= 0.0) app.status_message.reset();
 }
 
-// The actions the views asked for while drawing.
-void carry_out_action_requests(CombinatorApp& app) {
-    std::vector<ActionId> requests;
-    requests.swap(app.action_requests);
-    for (ActionId action : requests) perform_action(app, action);
-}
-
 void draw_central_area(CombinatorApp& app) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
@@ -136,7 +129,7 @@ bool update_frame_unguarded(CombinatorApp& app) {
     collect_table_split(app);
     run_shortcuts(app);
     draw_central_area(app);
-    carry_out_action_requests(app);
+    carry_out_requests(app);
     apply_export_choice(app);
     apply_file_drops(app);
     app.editor.end_frame(app.workspace, edit_time(app));

@@ -11,6 +11,7 @@
 #include "platform/file_dialog.hpp"
 #include "platform/utf8_path.hpp"
 #include "ui/fonts.hpp"
+#include "ui/main_view/table_offer_text.hpp"
 #include "ui/ui_text.hpp"
 
 namespace kalvo {
@@ -30,6 +31,7 @@ std::optional<Job> take_finished(std::optional<Job>& slot, std::chrono::millisec
     slot.reset();
     return job;
 }
+using ui::split_groups_text;
 
 // On the worker: the split and what the window's caches need to know of
 // each new text. The table, taken by value, is freed here too rather than
@@ -184,21 +186,6 @@ void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }
 void forget_tables_of_old_workspace(CombinatorApp& app) {
     app.table_offer.reset();
     if (app.table_split) app.table_split->abandoned = true;
-}
-
-std::string table_offer_question(const TableOffer& offer) {
-    const std::string columns = format_with_commas(offer.table.column_count());
-    const std::string rows = format_with_commas(offer.table.row_count);
-    const std::string groups = split_groups_text(offer.options.target, offer.table.column_count());
-    if (offer.source == TableOffer::Source::File)
-        return fill_template(text::kTableFileQuestion, {offer.file_name, columns, rows, groups});
-    return fill_template(text::kTableQuestion, {columns, rows, groups});
-}
-
-std::string split_groups_text(std::size_t target, std::size_t columns) {
-    const GroupRange range = split_group_range(target, columns);
-    if (range.first == range.last) return std::to_string(range.first);
-    return fill_template(text::kGroupRange, {std::to_string(range.first), std::to_string(range.last)});
 }
 
 std::string import_problem_message(const ImportedTable& imported) {

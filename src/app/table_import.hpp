@@ -48,14 +48,6 @@ void dismiss_table_offer(CombinatorApp& app);
 // them is dropped when it finishes instead of filling the new ones.
 void forget_tables_of_old_workspace(CombinatorApp& app);
 
-// The bar's question: "표 형식 (3열 × 2,000행)을 그룹 1–3에 나눠 넣을까요?",
-// with the file's name in front for a file.
-std::string table_offer_question(const TableOffer& offer);
-
-// "1–3" (or "2" for one group): the groups a split of `columns` columns at
-// `target` fills.
-std::string split_groups_text(std::size_t target, std::size_t columns);
-
 // The message of an import problem ("가져오기 실패: ...").
 std::string import_problem_message(const ImportedTable& imported);
 

@@ -385,14 +385,6 @@ bool input_text_multiline(const char* id, std::string& text, const ThemePalette&
     return changed;
 }
 
-std::optional<std::string> field_text_at_activation() {
-    const ImGuiID field = ImGui::GetItemID();
-    const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
-    if (state == nullptr || state->InitialTextA.Size == 0) return std::nullopt;
-    const text::FieldMapping mapping = load_mapping(*ImGui::GetStateStorage(), field);
-    return text::from_field(std::string(state->InitialTextA.Data), mapping);
-}
-
 ImU32 field_outline(const ThemePalette& theme) {
     return field_highlighted() ? packed(theme.accent) : packed(theme.border);
 }

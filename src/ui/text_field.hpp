@@ -31,11 +31,6 @@ bool input_text_frameless(const char* id, std::string& text, const ThemePalette&
 bool input_text_multiline(const char* id, std::string& text, const ThemePalette& theme, ImVec2 size,
                           const char* hint = nullptr, ImGuiInputTextFlags flags = 0);
 
-// The text the field drawn last held when it got the keyboard; none when it
-// does not have it. For the frame in which a field got the keyboard and
-// changed its text at once.
-std::optional<std::string> field_text_at_activation();
-
 // Outline colour for the field drawn last: accent while hovered or being
 // edited, else border.
 ImU32 field_outline(const ThemePalette& theme);

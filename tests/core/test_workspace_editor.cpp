@@ -111,6 +111,27 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
         {"표 나눠 바꾸기",
          [](EditorState& f) { f.editor.fill_groups(f.ws, {0, true, {{"지역", "r"}, {"", ""}}}, "표 나눠 바꾸기"); }},
         {"그룹 2 키워드 입력", [](EditorState& f) { f.type_in_group(1, "x\ny"); f.frame(2s); }},
+        // The views' own edits, recorded without waiting for the frame's end.
+        {"패턴 추가", [](EditorState& f) { f.editor.add_pattern(f.ws); }},
+        {"패턴 1 삭제", [](EditorState& f) { f.editor.remove_pattern(f.ws, 0); }},
+        {"패턴 2 변경", [](EditorState& f) { f.editor.add_pattern_slot(f.ws, 1); }},
+        {"패턴 1 변경", [](EditorState& f) { f.editor.remove_pattern_slot(f.ws, 0, 1); }},
+        {"패턴 1 변경", [](EditorState& f) { f.editor.set_pattern_slot(f.ws, 0, 2, 0); }},
+        {"구분자 변경", [](EditorState& f) { f.editor.set_separator(f.ws, "-"); }},
+        {"중복제거 변경", [](EditorState& f) { f.editor.set_switch(f.ws, OptionSwitch::Dedup, false); }},
+        {"정렬 변경", [](EditorState& f) { f.editor.set_switch(f.ws, OptionSwitch::Sort, true); }},
+        {"구분자 변경", [](EditorState& f) { f.editor.set_field_text(f.ws, {TextKind::Separator}, " / ", f.t); }},
+        {"접두어 변경", [](EditorState& f) { f.editor.set_field_text(f.ws, {TextKind::Prefix}, "k", f.t); }},
+        {"접미어 변경", [](EditorState& f) { f.editor.set_field_text(f.ws, {TextKind::Suffix}, "z", f.t); }},
+        {"포함 키워드 변경",
+         [](EditorState& f) { f.editor.set_field_text(f.ws, {TextKind::IncludeFilter}, "a", f.t); }},
+        {"제외 키워드 변경",
+         [](EditorState& f) { f.editor.set_field_text(f.ws, {TextKind::ExcludeFilter}, "b", f.t); }},
+        {"그룹 3 이름 변경", [](EditorState& f) { f.editor.set_field_text(f.ws, group_name(2), "내 그룹", f.t); }},
+        {"최소 글자 수 변경",
+         [](EditorState& f) { f.editor.set_length_limit(f.ws, {TextKind::MinChars}, 4, f.t); }},
+        {"최대 글자 수 변경",
+         [](EditorState& f) { f.editor.set_length_limit(f.ws, {TextKind::MaxChars}, 30, f.t); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -223,6 +244,47 @@ TEST_F(EditorTest, TypingInASmallFieldMergesWhileTheFieldKeepsTheKeyboard) {
     EXPECT_EQ(editor.undo(ws), std::optional<std::string>("중복제거 변경"));
     EXPECT_EQ(editor.undo(ws), std::optional<std::string>("접두어 변경"));
     EXPECT_EQ(ws.options.prefix, "");
+}
+
+TEST_F(EditorTest, AFieldsChangesMergeUntilAPauseOrAnotherEdit) {
+    for (const char* prefix : {"s", "se", "seo"}) {
+        t += 200ms;
+        editor.set_field_text(ws, {TextKind::Prefix}, prefix, t);
+    }
+    EXPECT_EQ(editor.history().undo_count(), 1u) << "recorded at once, as one step";
+    editor.set_switch(ws, OptionSwitch::Dedup, false);  // Ctrl+D while typing: a step of its own
+    t += 200ms;
+    editor.set_field_text(ws, {TextKind::Prefix}, "seou", t);  // after another edit: a new step
+    t += 1500ms;
+    editor.set_field_text(ws, {TextKind::Prefix}, "seoul", t);  // after a pause: a new step
+    for (int value : {5, 6, 7}) {
+        t += 100ms;
+        editor.set_length_limit(ws, {TextKind::MaxChars}, value, t);  // a drag
+    }
+    frame();
+    const std::vector<std::pair<const char*, std::string>> undone = {
+        {"최대 글자 수 변경", "seoul"}, {"접두어 변경", "seoul"}, {"접두어 변경", "seou"},
+        {"중복제거 변경", "seo"},       {"접두어 변경", "seo"}};
+    for (const auto& [label, prefix] : undone) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(ws.options.prefix, prefix);
+        EXPECT_EQ(editor.undo(ws), std::optional<std::string>(label));
+    }
+    EXPECT_EQ(dump(ws), dump(EditorState().ws));
+    EXPECT_EQ(editor.undo(ws), std::nullopt);
+}
+
+TEST_F(EditorTest, EditsOutsideTheWorkspaceAreRefused) {
+    const std::string before = dump(ws);
+    editor.remove_pattern(ws, 2);
+    editor.add_pattern_slot(ws, 2);
+    editor.remove_pattern_slot(ws, 1, 1);
+    editor.set_pattern_slot(ws, 0, 3, 0);
+    editor.set_field_text(ws, group_name(3), "x", t);
+    editor.set_field_text(ws, group_text(0), "x", t);  // keyword areas splice instead
+    editor.set_length_limit(ws, {TextKind::Prefix}, 3, t);
+    EXPECT_EQ(dump(ws), before);
+    EXPECT_EQ(editor.history().undo_count(), 0u);
 }
 
 TEST_F(EditorTest, AFieldUndoingItsOwnTypingLeavesNoStepBehind) {

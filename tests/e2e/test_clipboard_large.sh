@@ -71,12 +71,16 @@ check_copy() {  # $1: what was copied, $2: start time
 if start_kalvo "$HOME1" "$WORK/ws.json"; then
     focus_kalvo
     after_change_in_rect "$LINE_RECT" xdotool key F5 || fail "no result line appeared after the run"
+    # xclip's background child takes the selection after the command has
+    # returned: a copy started before it would be overwritten by "old".
     printf 'old' | xclip -selection clipboard -in
+    wait_clipboard old || fail "xclip did not take the clipboard"
     start=$(now_ms)
     xdotool mousemove --window "$WINDOW" "$COPYX" "$COPYY" click 1
     check_copy "copy button" "$start"
 
     printf 'old' | xclip -selection clipboard -in
+    wait_clipboard old || fail "xclip did not take the clipboard"
     xdotool mousemove --window "$WINDOW" "$LINEX" "$LINEY" click 1
     xdotool key ctrl+a
     start=$(now_ms)

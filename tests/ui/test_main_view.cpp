@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/perform_action.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "ui/main_view/main_view.hpp"
 #include "ui_harness.hpp"
@@ -31,6 +32,7 @@ struct MainViewTest : ::testing::Test {
             content_right = ImGui::GetWindowPos().x + ImGui::GetContentRegionMax().x;
             ui::draw_main_view(app, app.theme);
             ImGui::End();
+            carry_out_requests(app);  // as the shell does after drawing
         });
         ui.step(2);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/combinator_app.hpp"
 #include "draw_probe.hpp"
 #include "ui/main_view/options_grid.hpp"
 #include "ui/main_view/widgets.hpp"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         ui.set_draw([this] {
             begin_full_window();
-            ui::draw_options_grid(app, app.theme);
+            ui::draw_options_grid({app.workspace, app.editor, edit_time(app)}, app.custom_separator_mode, app.theme);
             ImGui::End();
         });
         app.theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ui.set_draw([this] {
             begin_full_window();
-            ui::draw_pattern_card(ws, theme);
+            ui::draw_pattern_card({ws, editor, {}}, theme);
             ImGui::End();
         });
     }
@@ -48,6 +48,7 @@ protected:
 
     UiHarness ui;
     Workspace ws;
+    WorkspaceEditor editor;
     ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
 };
 
@@ -220,6 +221,7 @@ TEST_F(PatternCard, LargeCountsHaveCommasAndThePatternCountHasNone) {
 // past rows long enough to wrap over several lines.
 TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
     Workspace ws;
+    WorkspaceEditor editor;
     ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
     // Few enough that the tall window's draw list keeps to 16-bit indices.
     for (int i = 0; i < 160; ++i)
@@ -230,7 +232,7 @@ TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
         UiHarness ui(display);
         ui.set_draw([&] {
             begin_full_window();
-            ui::draw_pattern_card(ws, theme);
+            ui::draw_pattern_card({ws, editor, {}}, theme);
             ImGui::End();
         });
         ui.step(2);

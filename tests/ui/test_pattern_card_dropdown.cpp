@@ -19,7 +19,7 @@ protected:
         ws.patterns = {{0, 1}, {2}};
         ui.set_draw([this] {
             begin_full_window();
-            ui::draw_pattern_card(ws, theme);
+            ui::draw_pattern_card({ws, editor, {}}, theme);
             ImGui::End();
         });
         ui.step(2);
@@ -29,6 +29,7 @@ protected:
 
     UiHarness ui;
     Workspace ws;
+    WorkspaceEditor editor;
     ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
 };
 

@@ -26,6 +26,7 @@ protected:
             ui::draw_results_header(app, app.theme);
             ui::draw_results_box(app, app.theme);
             ImGui::End();
+            carry_out_requests(app);
         });
         ui.step(2);
     }

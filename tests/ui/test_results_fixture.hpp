@@ -57,7 +57,7 @@ protected:
             ui::draw_results_box(app, app.theme);
             ImGui::End();
             // What the shell does after drawing: the buttons' requests.
-            for (ActionId action : std::exchange(app.action_requests, {})) perform_action(app, action);
+            carry_out_requests(app);
         });
         ui.step(2);
     }

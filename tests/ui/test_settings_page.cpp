@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/perform_action.hpp"
 #include "../core/test_settings_temp_dir.hpp"
 #include "app/frame.hpp"
 #include "app/persistence/settings.hpp"
@@ -44,6 +45,7 @@ struct SettingsPageTest : ::testing::Test {
             ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
             ui::draw_main_view(app, app.theme);
             ImGui::End();
+            carry_out_requests(app);  // as the shell does after drawing
         });
         ui.step(2);
     }

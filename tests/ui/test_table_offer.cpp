@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/edit_commands.hpp"
+#include "app/perform_action.hpp"
 #include "app/table_import.hpp"
 #include "core/combinator/workspace_edit.hpp"
 #include "ui/main_view/main_view.hpp"
@@ -36,6 +37,7 @@ struct TableOfferTest : ::testing::Test {
             ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoDecoration);
             ui::draw_main_view(app, app.theme);
             ImGui::End();
+            carry_out_requests(app);  // as the shell does after drawing
         });
         ui.step(2);
     }

@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/export/result_format.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace kalvo {
-
-enum class LineEnding : std::uint8_t { LF, CRLF };
-enum class ExportFormat : std::uint8_t { TXT, CSV };
 
 struct AppSettings {
     ThemeMode theme_mode = ThemeMode::System;        // follow the desktop by default

@@ -1,5 +1,5 @@
-// The edit layer: steps for commands, bursts for typing, the in-place
-// changes found after each frame, undo and redo.
+// The edit layer: steps for commands and fields, bursts for typing, the
+// in-place changes found after each frame, undo and redo.
 #include "core/editing/workspace_editor.hpp"
 
 #include <utility>
@@ -264,6 +264,80 @@ void WorkspaceEditor::fill_groups(Workspace& workspace, GroupsFill fill, std::st
     shape_ = std::move(after);
     record(std::move(step));
     release_field_ = true;
+}
+
+template <typename Change>
+void WorkspaceEditor::shape_command(Workspace& workspace, Change change) {
+    // A field may keep the keyboard (Ctrl+D while typing): its burst so far
+    // is a step before this one, and its typing goes on in the same session.
+    settle(workspace);
+    change(workspace);
+    record_shape_change(workspace, now_);
+}
+
+void WorkspaceEditor::add_pattern(Workspace& workspace) {
+    shape_command(workspace, [](Workspace& w) { kalvo::add_pattern(w); });
+}
+
+void WorkspaceEditor::remove_pattern(Workspace& workspace, std::size_t pattern) {
+    if (pattern >= workspace.patterns.size()) return;
+    shape_command(workspace, [pattern](Workspace& w) {
+        w.patterns.erase(w.patterns.begin() + static_cast<std::ptrdiff_t>(pattern));
+    });
+}
+
+void WorkspaceEditor::add_pattern_slot(Workspace& workspace, std::size_t pattern) {
+    if (pattern >= workspace.patterns.size()) return;
+    shape_command(workspace, [pattern](Workspace& w) { w.patterns[pattern].push_back(0); });
+}
+
+void WorkspaceEditor::remove_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot) {
+    if (pattern >= workspace.patterns.size() || slot >= workspace.patterns[pattern].size()) return;
+    shape_command(workspace, [pattern, slot](Workspace& w) {
+        w.patterns[pattern].erase(w.patterns[pattern].begin() + static_cast<std::ptrdiff_t>(slot));
+    });
+}
+
+void WorkspaceEditor::set_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot,
+                                       std::size_t group) {
+    if (pattern >= workspace.patterns.size() || slot >= workspace.patterns[pattern].size()) return;
+    shape_command(workspace, [=](Workspace& w) { w.patterns[pattern][slot] = group; });
+}
+
+void WorkspaceEditor::set_separator(Workspace& workspace, std::string separator) {
+    shape_command(workspace, [&separator](Workspace& w) { w.options.separator = std::move(separator); });
+}
+
+void WorkspaceEditor::set_switch(Workspace& workspace, OptionSwitch which, bool on) {
+    shape_command(workspace, [which, on](Workspace& w) {
+        (which == OptionSwitch::Dedup ? w.options.dedup_enabled : w.options.sort_enabled) = on;
+    });
+}
+
+template <typename Change>
+void WorkspaceEditor::field_edit(Workspace& workspace, TextTarget target, Clock::time_point now, Change change) {
+    // Whatever else changed in place is a step of its own, not this field's.
+    record_shape_change(workspace, now_);
+    typing_in(workspace, target, now);
+    change(workspace);
+    text_changed(workspace, target, now);
+    record_shape_change(workspace, now);
+}
+
+void WorkspaceEditor::set_field_text(Workspace& workspace, TextTarget target, std::string text,
+                                     Clock::time_point now) {
+    // Keyword areas splice their text (splice_text): a copy of a huge group
+    // per change would not do.
+    if (target.kind == TextKind::GroupText || text_of(workspace, target) == nullptr) return;
+    field_edit(workspace, target, now, [&](Workspace& w) { *text_of(w, target) = std::move(text); });
+}
+
+void WorkspaceEditor::set_length_limit(Workspace& workspace, TextTarget target, std::size_t value,
+                                       Clock::time_point now) {
+    if (target.kind != TextKind::MinChars && target.kind != TextKind::MaxChars) return;
+    field_edit(workspace, target, now, [&](Workspace& w) {
+        (target.kind == TextKind::MinChars ? w.options.min_chars : w.options.max_chars) = value;
+    });
 }
 
 void WorkspaceEditor::typing_in(Workspace& workspace, TextTarget target, Clock::time_point now) {

@@ -1,8 +1,9 @@
-// The one road every change of the workspace takes. Buttons and commands
-// call one function per kind of edit; a text field reports that it has the
-// keyboard and that it changed its text; after each frame end_frame()
-// records whatever else changed (names, patterns, options edited in place
-// by the views) as one step. Every step goes into the undo history, and
+// The one road every change of the workspace takes. Buttons, chips and
+// commands call one function per kind of edit; a small field hands over
+// its new text; a keyword area reports that it has the keyboard and the
+// splices it makes. After each frame end_frame() ends typing bursts and
+// records as one step whatever was still changed in place (a table split
+// from the offer bar does that). Every step goes into the undo history, and
 // whenever the workspace is replaced or changed from outside the field
 // being typed in (reset, load, undo, redo, a dropped file) the field is
 // told to let go of its buffer (take_field_release), so no stale field can
@@ -23,6 +24,9 @@
 #include "core/editing/workspace_history.hpp"
 
 namespace kalvo {
+
+// The two on/off chips of the options.
+enum class OptionSwitch : std::uint8_t { Dedup, Sort };
 
 // What a dropped file adds to the end of `group_text`: its lines, after a
 // line feed where the text does not end in one; a byte order mark dropped.
@@ -61,6 +65,26 @@ public:
     };
     void fill_groups(Workspace& workspace, GroupsFill fill, std::string_view label,
                      const PastedText* paste = nullptr);
+
+    // ----- Patterns and options from buttons, chips and lists, one step each.
+    void add_pattern(Workspace& workspace);
+    void remove_pattern(Workspace& workspace, std::size_t pattern);
+    // "+" on a pattern row: one more position, naming group 1.
+    void add_pattern_slot(Workspace& workspace, std::size_t pattern);
+    void remove_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot);
+    // A group picked in a pattern's selector.
+    void set_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot, std::size_t group);
+    // A separator chip.
+    void set_separator(Workspace& workspace, std::string separator);
+    void set_switch(Workspace& workspace, OptionSwitch which, bool on);
+
+    // ----- Small fields (option texts, filters, group names, the length
+    // limits) as they are typed or dragged: the change is made and recorded
+    // at once; changes in a row to the same field with the keyboard merge
+    // into one step until a pause of kTypingPause.
+    void set_field_text(Workspace& workspace, TextTarget target, std::string text, Clock::time_point now);
+    // `target`: MinChars or MaxChars.
+    void set_length_limit(Workspace& workspace, TextTarget target, std::size_t value, Clock::time_point now);
 
     // ----- Text fields. The field with the keyboard calls typing_in() in
     // every frame it is drawn, before it may change its text; after a
@@ -115,6 +139,13 @@ private:
     void record_shape_change(Workspace& workspace, Clock::time_point now);
     // Before a command's step: the burst and the in-place changes go first.
     void settle(Workspace& workspace);
+    // A command changing names, patterns or options: `change` made, then
+    // recorded as one step of its own.
+    template <typename Change>
+    void shape_command(Workspace& workspace, Change change);
+    // A small field's change made by `change`, merged with the field's burst.
+    template <typename Change>
+    void field_edit(Workspace& workspace, TextTarget target, Clock::time_point now, Change change);
     void record(HistoryStep step);
     void after_outside_change(const Workspace& workspace);
     // True when the paste was taken out with its own step; false when the

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/persistence/json_doc.hpp"
+#include "core/import/text_decoding.hpp"
 #include "core/text_template.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/text_encoding.hpp"
@@ -72,7 +72,7 @@ std::optional<CsvTemplate> parse_csv_template(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Bom)) {
         t.style.encoding = TextEncoding::Utf8Bom;
         bytes.remove_prefix(kUtf8Bom.size());
-    } else if (json::is_valid_utf8(bytes)) {
+    } else if (is_valid_utf8(bytes)) {
         t.style.encoding = TextEncoding::Utf8;
     } else {
         t.style.encoding = TextEncoding::Cp949;
@@ -90,7 +90,7 @@ std::optional<CsvTemplate> parse_csv_template(std::string_view bytes) {
         if (!decoded) return std::nullopt;
         utf8 = std::move(*decoded);
     } else {
-        if (!json::is_valid_utf8(row)) return std::nullopt;
+        if (!is_valid_utf8(row)) return std::nullopt;
         utf8 = std::string(row);
     }
     t.style.delimiter = guess_delimiter(utf8);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/persistence/settings.hpp"
 #include "core/combinator/result_list.hpp"
+#include "core/export/result_format.hpp"
 #include "platform/text_blocks.hpp"
 
 namespace kalvo {

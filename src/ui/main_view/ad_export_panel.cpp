@@ -6,7 +6,6 @@
 
 #include <imgui.h>
 
-#include "app/ad_export_flow.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/ad_groups.hpp"
 #include "core/text_template.hpp"
@@ -157,25 +156,6 @@ bool optional_column_choice(const char* id, std::string_view name, const CsvTemp
     return true;
 }
 
-void open_template(CombinatorApp& app, ExportProfile& p) {
-    if (app.desktop.dialogs == nullptr) return;
-    FileDialogRequest request;
-    request.kind = DialogKind::Open;
-    request.title = text::kTemplateDialogTitle;
-    request.filter_name = "CSV";
-    request.filter_extension = "csv";
-    const DialogOutcome outcome = app.desktop.dialogs->show(request);
-    if (outcome.kind != DialogOutcome::Kind::Chosen) return;
-    std::string failure;
-    auto t = read_csv_template(outcome.path, failure);
-    if (!t) {
-        post_status(app, failure, true);
-        return;
-    }
-    p.template_choice = {path_to_utf8(outcome.path), 0, std::nullopt, std::nullopt};
-    app.ad_export.template_preview = std::move(t);
-}
-
 bool layout_choice(CombinatorApp& app, ExportProfile& p, const ThemePalette& theme) {
     bool changed = false;
     field_label(text::kLayoutHeading, theme);
@@ -188,7 +168,7 @@ bool layout_choice(CombinatorApp& app, ExportProfile& p, const ThemePalette& the
         ad.template_preview = read_csv_template(path_from_utf8(p.template_choice.path), ignored);
     }
     if (secondary_button(text::kTemplateOpen, theme)) {
-        open_template(app, p);
+        app.action_requests.push_back(ActionId::OpenAdTemplate);
         changed = true;
     }
     ImGui::SameLine();
@@ -379,7 +359,7 @@ void draw_ad_export_panel(CombinatorApp& app, const ThemePalette& theme) {
     draw_report(app, p, theme);
     ImGui::EndChild();
 
-    // Buttons, carried out after the panel is drawn: a dialog blocks the frame.
+    // Buttons: the shell carries them out after the views (a dialog blocks the frame).
     bool recheck = false, save = false, cancel = false;
     if (ad.stale) {
         label(text::kStaleNote, kNoteSize, theme.danger);
@@ -396,9 +376,9 @@ void draw_ad_export_panel(CombinatorApp& app, const ThemePalette& theme) {
     if (busy) ImGui::EndDisabled();
     ImGui::EndPopup();
 
-    if (recheck) start_ad_check(app);
-    if (save) write_ad_files(app);
-    if (cancel && !busy) close_ad_export(app);
+    if (recheck) app.action_requests.push_back(ActionId::CheckAds);
+    if (save) app.action_requests.push_back(ActionId::WriteAdFiles);
+    if (cancel && !busy) app.action_requests.push_back(ActionId::CloseAdExport);
 }
 
 }  // namespace kalvo::ui

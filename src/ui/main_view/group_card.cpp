@@ -104,18 +104,6 @@ float column_height(std::size_t lines, bool removable, const ThemePalette& theme
            keyword_field_height(lines) + 2.0f * (kAreaBorder + kAreaMargin);
 }
 
-// Tells the edit layer about the field drawn last: that it has the
-// keyboard, and whether it changed its text (`was_active`: it had the
-// keyboard before the call).
-void report_field(GroupEdits& edits, TextTarget target, bool was_active, bool changed) {
-    if (changed) {
-        const std::optional<std::string> before = was_active ? std::nullopt : field_text_at_activation();
-        edits.editor.text_changed(edits.workspace, target, edits.now, before ? &*before : nullptr);
-    } else if (ImGui::IsItemActive()) {
-        edits.editor.typing_in(edits.workspace, target, edits.now);
-    }
-}
-
 bool is_active(const std::string& id) { return ImGui::GetActiveID() == ImGui::GetID(id.c_str()); }
 
 ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group_total, ImVec2 origin, float width,
@@ -152,9 +140,11 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
     header.item_at(name_x, frame_h);
     ImGui::PushStyleColor(ImGuiCol_Text, colour(theme.text_primary));
     std::string name_id = "##name" + std::to_string(index);
-    const bool name_was_active = is_active(name_id);
-    report_field(edits, group_name(index), name_was_active,
-                 input_text_frameless(name_id.c_str(), group.name, theme, name_w));
+    std::string name = group.name;
+    if (input_text_frameless(name_id.c_str(), name, theme, name_w))
+        edits.editor.set_field_text(edits.workspace, group_name(index), std::move(name), edits.now);
+    else if (ImGui::IsItemActive())
+        edits.editor.typing_in(edits.workspace, group_name(index), edits.now);
     ImGui::PopStyleColor();
     ImVec2 count_pos{name_x + name_w + kColumnSpacing, header.start().y + (header.height() - count_h) * 0.5f};
 

@@ -7,20 +7,16 @@
 #include <span>
 #include <string>
 
-#include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
 #include "core/editing/workspace_editor.hpp"
+#include "ui/main_view/dropped_files.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
+#include "ui/main_view/workspace_edits.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace kalvo::ui {
 
-// The workspace the card edits and the edit layer every change goes
-// through; `now` is the frame's time (typing bursts end after a pause).
-struct GroupEdits {
-    Workspace& workspace;
-    WorkspaceEditor& editor;
-    WorkspaceEditor::Clock::time_point now;
-};
+using GroupEdits = WorkspaceEdits;
 
 // A block of spreadsheet columns pasted into a group's keyword area in this
 // frame: what was pasted, and the group's text before and after the paste.

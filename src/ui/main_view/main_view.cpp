@@ -5,7 +5,6 @@
 
 #include <imgui.h>
 
-#include "app/table_import.hpp"
 #include "ui/main_view/group_card.hpp"
 #include "ui/main_view/options_grid.hpp"
 #include "ui/main_view/pattern_card.hpp"
@@ -34,28 +33,28 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     gap(kCardGap);
     if (group_events.paste) {
         GroupPaste& paste = *group_events.paste;
-        offer_pasted_table(app, paste.group, paste.pasted, std::move(paste.before), std::move(paste.after));
+        app.action_requests.push_back(
+            PastedText{paste.group, std::move(paste.pasted), std::move(paste.before), std::move(paste.after)});
     }
     if (app.table_offer || app.table_import || app.table_split) {
         const TableOfferChoice choice = draw_table_offer_bar(app, theme);
         gap(kCardGap);
-        if (choice.split) accept_table_offer(app);
-        else if (choice.plain) paste_offer_plainly(app);
-        else if (choice.dismiss) dismiss_table_offer(app);
-        else if (choice.sheet) choose_offer_sheet(app, *choice.sheet);
+        if (choice.split) app.action_requests.push_back(ActionId::SplitTableOffer);
+        else if (choice.plain) app.action_requests.push_back(ActionId::PasteOfferPlainly);
+        else if (choice.dismiss) app.action_requests.push_back(ActionId::DismissTableOffer);
+        else if (choice.sheet) app.action_requests.push_back(ChooseOfferSheet{*choice.sheet});
     }
-    // The dialog blocks the frame: opened after the cards above are drawn.
-    if (group_events.import_clicked) import_table(app);
+    if (group_events.import_clicked) app.action_requests.push_back(ActionId::ImportTable);
 
     begin_card("##patterns_card", theme);
-    draw_pattern_card(app.workspace, theme, &app.group_counts);
+    draw_pattern_card({app.workspace, app.editor, edit_time(app)}, theme, &app.group_counts);
     end_card();
     gap(kCardGap);
 
     begin_card("##options_card", theme);
     section_heading(text::kOptionsHeading, theme.text_primary);
     gap(6.0f);
-    draw_options_grid(app, theme);
+    draw_options_grid({app.workspace, app.editor, edit_time(app)}, app.custom_separator_mode, theme);
     gap(10.0f);
     draw_run_row(app, theme);
     end_card();

@@ -1,6 +1,7 @@
 // The options grid of the options card: separator chips and the custom
 // separator field, prefix and suffix fields, the duplicate-removal and sort
-// chips and the two length limits. Every control edits its field at once.
+// chips and the two length limits. Every control hands its change to the
+// edit layer at once.
 #include "ui/main_view/options_grid.hpp"
 
 #include <algorithm>
@@ -71,37 +72,33 @@ void placed_label(MeasuredRow& row, std::string_view text, float size, Rgb rgb, 
     label(text, size, rgb);
 }
 
-void separator_row(CombinatorApp& app, const ThemePalette& theme) {
-    std::string& separator = app.workspace.options.separator;
+void separator_row(WorkspaceEdits& edits, bool& custom_mode, const ThemePalette& theme) {
     MeasuredRow row(row_height());
     for (const SeparatorPreset& preset : kPresets) {
         // Evaluated per chip, so a click shows on the chips drawn after it.
-        bool selected = !app.custom_separator_mode && separator == preset.value;
+        bool selected = !custom_mode && edits.workspace.options.separator == preset.value;
         row.place(chip_size(preset.label).x, chip_size(preset.label).y);
         if (choice_chip(preset.label, selected, theme)) {
-            separator = preset.value;
-            app.custom_separator_mode = false;
+            edits.editor.set_separator(edits.workspace, std::string(preset.value));
+            custom_mode = false;
         }
     }
     row.place(chip_size(txt::kSepCustom).x, chip_size(txt::kSepCustom).y);
-    if (choice_chip(txt::kSepCustom, app.custom_separator_mode, theme)) app.custom_separator_mode = true;
-    if (app.custom_separator_mode) {
+    if (choice_chip(txt::kSepCustom, custom_mode, theme)) custom_mode = true;
+    if (custom_mode) {
         row.place(kCustomFieldWidth, field_height());
-        input_text("##separator", separator, theme, txt::kSepCustomHint.data(), kCustomFieldWidth);
-        report_field_in_use(app, "##separator", {TextKind::Separator});
+        option_text_field(edits, "##separator", {TextKind::Separator}, txt::kSepCustomHint, kCustomFieldWidth, theme);
     }
     row.finish(0.0f);
 }
 
-void affix_row(CombinatorApp& app, const ThemePalette& theme) {
+void affix_row(WorkspaceEdits& edits, const ThemePalette& theme) {
     MeasuredRow row(row_height());
     row.place(kAffixFieldWidth, field_height());
-    input_text("##prefix", app.workspace.options.prefix, theme, txt::kPrefixHint.data(), kAffixFieldWidth);
-    report_field_in_use(app, "##prefix", {TextKind::Prefix});
+    option_text_field(edits, "##prefix", {TextKind::Prefix}, txt::kPrefixHint, kAffixFieldWidth, theme);
     placed_label(row, txt::kSuffixLabel, kRowLabelSize, theme.text_secondary, kAffixGap);
     row.place(kAffixFieldWidth, field_height());
-    input_text("##suffix", app.workspace.options.suffix, theme, txt::kSuffixHint.data(), kAffixFieldWidth);
-    report_field_in_use(app, "##suffix", {TextKind::Suffix});
+    option_text_field(edits, "##suffix", {TextKind::Suffix}, txt::kSuffixHint, kAffixFieldWidth, theme);
     row.finish(0.0f);
 }
 
@@ -144,8 +141,8 @@ void typed_length(const char* id, ImGuiID item, float width, std::int64_t& edite
 // changes the value by one per point, counted from where the press was.
 // Edited through a signed copy so that a negative number clamps to 0
 // instead of wrapping around to the upper limit.
-void length_field(MeasuredRow& row, const char* id, std::size_t& value, std::string_view prefix,
-                  std::int64_t limit) {
+std::optional<std::size_t> length_field(MeasuredRow& row, const char* id, std::size_t value,
+                                        std::string_view prefix, std::int64_t limit) {
     const std::string format = std::string(prefix) + "%lld";
     const float width = ImGui::CalcTextSize((std::string(prefix) + std::to_string(limit)).c_str()).x +
                         2.0f * ImGui::GetStyle().FramePadding.x;
@@ -179,28 +176,36 @@ void length_field(MeasuredRow& row, const char* id, std::size_t& value, std::str
         }
     }
     log_last_item(id);
-    if (edited != shown) value = static_cast<std::size_t>(std::clamp(edited, lo, hi));
+    if (edited == shown) return std::nullopt;
+    return static_cast<std::size_t>(std::clamp(edited, lo, hi));
 }
 
-void options_row(CombinatorApp& app, const ThemePalette& theme) {
-    CombineOptions& options = app.workspace.options;
+void length_limit(WorkspaceEdits& edits, MeasuredRow& row, const char* id, TextTarget target, std::size_t value,
+                  std::string_view prefix, std::int64_t limit) {
+    if (const std::optional<std::size_t> edited = length_field(row, id, value, prefix, limit))
+        edits.editor.set_length_limit(edits.workspace, target, *edited, edits.now);
+    report_field_in_use(edits, id, target);
+}
+
+void options_row(WorkspaceEdits& edits, const ThemePalette& theme) {
+    const CombineOptions& options = edits.workspace.options;
     MeasuredRow row(row_height());
     row.place(chip_size(txt::kDedupChip).x, chip_size(txt::kDedupChip).y);
-    if (toggle_chip(txt::kDedupChip, options.dedup_enabled, theme)) options.dedup_enabled = !options.dedup_enabled;
+    if (toggle_chip(txt::kDedupChip, options.dedup_enabled, theme))
+        edits.editor.set_switch(edits.workspace, OptionSwitch::Dedup, !options.dedup_enabled);
     row.place(chip_size(txt::kSortChip).x, chip_size(txt::kSortChip).y);
-    if (toggle_chip(txt::kSortChip, options.sort_enabled, theme)) options.sort_enabled = !options.sort_enabled;
+    if (toggle_chip(txt::kSortChip, options.sort_enabled, theme))
+        edits.editor.set_switch(edits.workspace, OptionSwitch::Sort, !options.sort_enabled);
     placed_label(row, txt::kLengthLabel, kCaptionSize, theme.text_muted, kLengthGap);
-    length_field(row, "##min_chars", options.min_chars, txt::kMinPrefix, kMinCharsLimit);
-    report_field_in_use(app, "##min_chars", {TextKind::MinChars});
+    length_limit(edits, row, "##min_chars", {TextKind::MinChars}, options.min_chars, txt::kMinPrefix, kMinCharsLimit);
     placed_label(row, txt::kLengthTilde, kCaptionSize, theme.text_muted);
-    length_field(row, "##max_chars", options.max_chars, txt::kMaxPrefix, kMaxCharsLimit);
-    report_field_in_use(app, "##max_chars", {TextKind::MaxChars});
+    length_limit(edits, row, "##max_chars", {TextKind::MaxChars}, options.max_chars, txt::kMaxPrefix, kMaxCharsLimit);
     row.finish(0.0f);
 }
 
 }  // namespace
 
-void draw_options_grid(CombinatorApp& app, const ThemePalette& theme) {
+void draw_options_grid(WorkspaceEdits edits, bool& custom_separator_mode, const ThemePalette& theme) {
     // Cell padding on each side: 12 points between the columns, 8 between rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, {6.0f, 4.0f});
     if (ImGui::BeginTable("##options_grid", 2, ImGuiTableFlags_None)) {
@@ -214,9 +219,9 @@ void draw_options_grid(CombinatorApp& app, const ThemePalette& theme) {
             ImGui::TableSetColumnIndex(0);
             row_label(labels[r], theme);
             ImGui::TableSetColumnIndex(1);
-            if (r == 0) separator_row(app, theme);
-            if (r == 1) affix_row(app, theme);
-            if (r == 2) options_row(app, theme);
+            if (r == 0) separator_row(edits, custom_separator_mode, theme);
+            if (r == 1) affix_row(edits, theme);
+            if (r == 2) options_row(edits, theme);
         }
         ImGui::EndTable();
     }

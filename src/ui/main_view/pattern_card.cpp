@@ -95,7 +95,7 @@ void draw_plain_text(ImVec2 pos, std::string_view text, ImU32 col) {
                                         shown.data() + shown.size());
 }
 
-void header(Workspace& workspace, const ThemePalette& theme) {
+void header(WorkspaceEdits& edits, const ThemePalette& theme) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 heading = text_size(txt::kPatternsHeading, 14.0f);
     const ImVec2 subtitle = text_size(txt::kPatternsSubtitle, kSubtitleSize);
@@ -109,7 +109,7 @@ void header(Workspace& workspace, const ThemePalette& theme) {
     row.place_at(std::max(row.x() + ImGui::GetStyle().ItemSpacing.x, left + width - add.x), add.y);
     // Added at once: the rows below are drawn after the header, so the new
     // row appears in this frame.
-    if (outline_button(txt::kAddPattern, theme.accent)) add_pattern(workspace);
+    if (outline_button(txt::kAddPattern, theme.accent)) edits.editor.add_pattern(edits.workspace);
     row.finish(width);
 }
 
@@ -158,8 +158,8 @@ RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left,
 
 // The selector of one position and its drop-down list; a pick is written
 // into pattern[s] at once.
-void selector(Pattern& pattern, std::size_t i, std::size_t s, const GroupLabels& group_labels, ImVec2 pos,
-              ImVec2 size, const ThemePalette& theme) {
+void selector(WorkspaceEdits& edits, const Pattern& pattern, std::size_t i, std::size_t s,
+              const GroupLabels& group_labels, ImVec2 pos, ImVec2 size, const ThemePalette& theme) {
     const std::size_t g = pattern[s];
     const std::string text = group_labels.selector_text(g);
     const std::string popup_id = "sel_" + std::to_string(i) + "_" + std::to_string(s);
@@ -215,7 +215,8 @@ void selector(Pattern& pattern, std::size_t i, std::size_t s, const GroupLabels&
             ImGui::PushID(static_cast<int>(k));
             const ImVec2 at = ImGui::GetCursorScreenPos();
             // Width 0: the entry spans the list.
-            if (ImGui::Selectable("##entry", k == g, ImGuiSelectableFlags_None, {0.0f, 0.0f})) pattern[s] = k;
+            if (ImGui::Selectable("##entry", k == g, ImGuiSelectableFlags_None, {0.0f, 0.0f}))
+                edits.editor.set_pattern_slot(edits.workspace, i, s, k);
             draw_plain_text(at, labels[k], text_colour);
             log_last_item(labels[k]);
             ImGui::PopID();
@@ -226,9 +227,9 @@ void selector(Pattern& pattern, std::size_t i, std::size_t s, const GroupLabels&
 }
 
 // One pattern row. Returns true when its "삭제" was clicked.
-bool pattern_row(Workspace& workspace, std::size_t i, GroupLabels& labels,
+bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
                  const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme) {
-    Pattern& pattern = workspace.patterns[i];
+    const Pattern& pattern = edits.workspace.patterns[i];
     // Taken before the controls: an edit in this row shows from the next frame.
     const std::string count_text =
         fill_template(txt::kPatternCount, {format_with_commas(expected_count(counts, pattern))});
@@ -303,7 +304,7 @@ bool pattern_row(Workspace& workspace, std::size_t i, GroupLabels& labels,
             x += sizes.join.x + sizes.spacing;
         }
         const float selector_width = sizes.selector_widths[s];
-        selector(pattern, i, s, labels, at(x, slot.line, sizes.line_height), {selector_width, sizes.line_height},
+        selector(edits, pattern, i, s, labels, at(x, slot.line, sizes.line_height), {selector_width, sizes.line_height},
                  theme);
         x += selector_width + sizes.spacing;
         if (show_remove) {
@@ -312,11 +313,10 @@ bool pattern_row(Workspace& workspace, std::size_t i, GroupLabels& labels,
         }
         ImGui::PopID();
     }
-    if (pending_slot_removal)
-        pattern.erase(pattern.begin() + static_cast<std::ptrdiff_t>(*pending_slot_removal));
+    if (pending_slot_removal) edits.editor.remove_pattern_slot(edits.workspace, i, *pending_slot_removal);
 
     ImGui::SetCursorScreenPos(at(layout.add_slot.x, layout.add_slot.line, sizes.add_slot.y));
-    if (text_button(txt::kAddSlot, kAddSlotSize, theme.accent)) pattern.push_back(0);
+    if (text_button(txt::kAddSlot, kAddSlotSize, theme.accent)) edits.editor.add_pattern_slot(edits.workspace, i);
 
     bool delete_clicked = false;
     float right_x = inner_right;
@@ -402,8 +402,9 @@ StripeColour pattern_stripe_colour(Rgb input_bg) {
     return {straight(p.r), straight(p.g), straight(p.b), p.a};
 }
 
-void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTextCounts* text_counts) {
-    header(workspace, theme);
+void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* text_counts) {
+    const Workspace& workspace = edits.workspace;
+    header(edits, theme);
     gap_below(kHeaderGap);
 
     GroupLabels labels(workspace.groups);
@@ -434,11 +435,10 @@ void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTex
             }
         }
         reserve_skipped();
-        if (pattern_row(workspace, i, labels, counts, show_delete, theme)) pending_pattern_removal = i;
+        if (pattern_row(edits, i, labels, counts, show_delete, theme)) pending_pattern_removal = i;
     }
     reserve_skipped();
-    if (pending_pattern_removal)
-        workspace.patterns.erase(workspace.patterns.begin() + static_cast<std::ptrdiff_t>(*pending_pattern_removal));
+    if (pending_pattern_removal) edits.editor.remove_pattern(edits.workspace, *pending_pattern_removal);
 
     gap_below(kSummaryGap);
     // After the removal, so a deletion shows in this frame's summary.

@@ -1,20 +1,21 @@
 // Card 2: the pattern editor (the content inside its card frame). One row
 // per pattern with a group selector per position, the expected counts and
-// the total. Edits go straight into the workspace's patterns; removals are
-// carried out after the list that shows them is drawn.
+// the total. Edits go to the edit layer; removals are carried out after the
+// list that shows them is drawn.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
+#include "ui/main_view/workspace_edits.hpp"
+#include "ui/theme/palette.hpp"
 
 namespace kalvo::ui {
 
 // `counts` keeps the group texts' counts from frame to frame (null:
 // counted afresh).
-void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTextCounts* counts = nullptr);
+void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* counts = nullptr);
 
 // Fill of every second pattern row: `input_bg` at 30 % strength, scaled in
 // linear light as a premultiplied colour and handed to ImGui (which blends

@@ -7,8 +7,6 @@
 
 #include <imgui.h>
 
-#include "app/file_actions.hpp"
-#include "app/perform_action.hpp"
 #include "ui/main_view/ad_export_panel.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/export/xlsx_export.hpp"
@@ -58,8 +56,8 @@ void draw_xlsx_overflow_question(CombinatorApp& app, const ThemePalette& theme) 
     const bool csv = secondary_button(text::kXlsxAsCsv, theme);
     ImGui::SameLine();
     const bool cancel = secondary_button(text::kImportCancel, theme);
-    if (split) save_results_as(app, ResultFileKind::Xlsx, true);
-    else if (csv) save_results_as(app, ResultFileKind::Csv, false);
+    if (split) app.action_requests.push_back(ActionId::SaveResultsSheets);
+    else if (csv) app.action_requests.push_back(ActionId::SaveResultsCsv);
     else if (cancel) app.xlsx_overflow_asked = false;
 }
 
@@ -80,11 +78,10 @@ void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
     const bool load_workspace = secondary_button(text::kLoadWorkspaceButton, theme);
     row.end();
 
-    // Carried out after the row is drawn: a dialog blocks the frame.
-    if (copy) copy_results(app);
-    if (save) perform_action(app, ActionId::SaveResults);
-    if (save_workspace) perform_action(app, ActionId::SaveWorkspace);
-    if (load_workspace) perform_action(app, ActionId::LoadWorkspace);
+    if (copy) app.action_requests.push_back(ActionId::CopyResults);
+    if (save) app.action_requests.push_back(ActionId::SaveResults);
+    if (save_workspace) app.action_requests.push_back(ActionId::SaveWorkspace);
+    if (load_workspace) app.action_requests.push_back(ActionId::LoadWorkspace);
     draw_ad_export_panel(app, theme);
     if (app.xlsx_overflow_asked) draw_xlsx_overflow_question(app, theme);
 }

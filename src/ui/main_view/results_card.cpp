@@ -10,7 +10,6 @@
 
 #include <imgui.h>
 
-#include "app/file_actions.hpp"
 #include "core/combinator/engine.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
@@ -106,15 +105,12 @@ void draw_results_header(CombinatorApp& app, const ThemePalette& theme) {
     label(text::kFilterLabel, kSmallLabelSize, theme.text_muted);
     const std::string include_hint(text::kIncludeHint), exclude_hint(text::kExcludeHint);
     row.item(field_h);
-    input_text("##include_filter", app.workspace.options.include_filter, theme, include_hint.c_str(),
-               kFilterFieldWidth);
-    report_field_in_use(app, "##include_filter", {TextKind::IncludeFilter});
+    WorkspaceEdits edits{app.workspace, app.editor, edit_time(app)};
+    option_text_field(edits, "##include_filter", {TextKind::IncludeFilter}, include_hint, kFilterFieldWidth, theme);
     row.item(small_h, kFilterGap);
     label(text::kExcludeLabel, kSmallLabelSize, theme.text_muted);
     row.item(field_h);
-    input_text("##exclude_filter", app.workspace.options.exclude_filter, theme, exclude_hint.c_str(),
-               kFilterFieldWidth);
-    report_field_in_use(app, "##exclude_filter", {TextKind::ExcludeFilter});
+    option_text_field(edits, "##exclude_filter", {TextKind::ExcludeFilter}, exclude_hint, kFilterFieldWidth, theme);
     row.end();
 }
 
@@ -149,7 +145,8 @@ void draw_results_box(CombinatorApp& app, const ThemePalette& theme) {
         const ResultViewAction action =
             draw_result_view("##results", app.results, inner_w, inner_h, theme, find_highlight(app));
         app.find.first_visible = action.first_visible;
-        if (action.kind == ResultViewAction::Kind::Copy) copy_result_lines(app, action.begin, action.end);
+        if (action.kind == ResultViewAction::Kind::Copy)
+            app.action_requests.push_back(CopyResultLines{action.begin, action.end});
     } else {
         const EmptyResultsText shown = empty_results_text(app);
         float y = inner.y + kPlaceholderGap;

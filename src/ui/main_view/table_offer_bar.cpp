@@ -6,12 +6,12 @@
 
 #include <imgui.h>
 
-#include "app/table_import.hpp"
 #include "core/text_template.hpp"
 #include "platform/utf8_path.hpp"
 #include "ui/fonts.hpp"
 #include "ui/main_view/chips.hpp"
 #include "ui/main_view/run_progress.hpp"
+#include "ui/main_view/table_offer_text.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/ui_text.hpp"
 #include "ui/widget_log.hpp"

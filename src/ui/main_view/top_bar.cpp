@@ -35,7 +35,7 @@ void draw_top_bar(CombinatorApp& app, const ThemePalette& theme) {
     label(text::kVersion, kVersionSize, theme.text_muted);
 
     row.item_right(settings_size.x, settings_size.y);
-    if (styled_button(text::kSettingsButton, settings_look)) app.show_settings = !app.show_settings;
+    if (styled_button(text::kSettingsButton, settings_look)) app.action_requests.push_back(ActionId::ToggleSettings);
     if (ImGui::IsItemHovered()) {
         ImGui::BeginTooltip();
         std::string tip = display_label(text::kSettingsTooltip);
