@@ -177,8 +177,11 @@ void paste_offer_plainly(CombinatorApp& app) {
     app.table_offer.reset();
     if (offer.source != TableOffer::Source::Paste) return;
     if (offer.options.target >= app.workspace.groups.size()) return;  // the group is gone
-    std::string& text = app.workspace.groups[offer.options.target].text;
-    if (text == offer.text_before) text = std::move(offer.text_after);
+    const std::string& text = app.workspace.groups[offer.options.target].text;
+    // Through the edit layer, so that Ctrl+Z can take the paste back again.
+    if (text == offer.text_before)
+        app.editor.splice_text(app.workspace, group_text(offer.options.target), 0, text.size(), offer.text_after,
+                               edit_time(app));
 }
 
 void dismiss_table_offer(CombinatorApp& app) { app.table_offer.reset(); }

@@ -137,6 +137,19 @@ TEST_F(TableOfferTest, PastePlainlyKeepsWhatThePasteAlwaysGave) {
     EXPECT_FALSE(app.table_offer.has_value());
 }
 
+// The paste undone before "그대로 붙여넣기" comes back as an undoable step.
+TEST_F(TableOfferTest, PastePlainlyAfterAnUndoIsItselfUndone) {
+    paste_into("##keywords0", "x\ty\n");
+    undo_edit(app);
+    ui.step();
+    ASSERT_EQ(texts()[0], "old");
+    ui.click(kPlain);
+    EXPECT_EQ(texts()[0], "oldx\ty\n");
+    undo_edit(app);
+    ui.step();
+    EXPECT_EQ(texts()[0], "old");
+}
+
 // A split started for the old groups must not fill the groups of new work
 // (Ctrl+N while its worker runs), and an offer made for them ends.
 TEST_F(TableOfferTest, NewWorkDropsTheSplitAndTheOfferOfTheOldGroups) {
