@@ -17,7 +17,15 @@ shift $(($# < 3 ? $# : 3))
 KINDS=${*:-groups patterns keywords}
 HERE=$(dirname "$(realpath "$0")")
 WORK=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+# KALVO_XVFB_DISPLAY picks the display number (on a shared machine);
+# otherwise the server takes the first free one.
+if [ -n "${KALVO_XVFB_DISPLAY:-}" ]; then
+    echo "$KALVO_XVFB_DISPLAY" >"$WORK/display"
+    Xvfb ":$KALVO_XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+    sleep 1
+else
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+fi
 XVFB_PID=$!
 trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
