@@ -60,8 +60,10 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
         GroupTextCounts followed;
         followed.of(0, c.text);
         std::string text = c.text;
-        apply_edit(text, c.edit);
-        followed.apply(0, c.edit);
+        followed.apply(0, text, c.edit);
+        std::string expected_text = c.text;
+        apply_edit(expected_text, c.edit);
+        EXPECT_EQ(text, expected_text);
         GroupTextCounts fresh;
         const GroupTextCounts::Counts expected = fresh.of(0, text);
         EXPECT_EQ(followed.kept(0).keywords, expected.keywords);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <xxhash.h>
+
 #include "core/combinator/engine.hpp"
 
 namespace kalvo {
@@ -32,15 +34,18 @@ std::string_view lines_around(std::string_view text, std::size_t from, std::size
 
 }  // namespace
 
+std::uint64_t GroupTextCounts::hash_of(std::string_view text) { return XXH3_64bits(text.data(), text.size()); }
+
 const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
-    // A new entry holds the empty text with its counts.
-    if (entry.text != text) {
-        // Room for the editor's edits: growing a copy of millions of bytes
-        // on the first keystroke would cost that keystroke a frame or two.
-        entry.text.reserve(text.size() + text.size() / 8);
-        entry.text.assign(text);
+    // A new entry holds the empty text with its counts. Two different texts
+    // of one length with one hash (odds of 2^-64 per change) would keep
+    // the old counts until the next change.
+    const bool same = entry.size == text.size() && entry.hash == hash_of(text);
+    if (!same) {
+        entry.size = text.size();
+        entry.hash = hash_of(text);
         entry.counts.keywords = count_keywords(text);
         entry.starts.assign(1, 0);
         index_lines(text, 0, entry.starts);
@@ -50,13 +55,15 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
     return entry.counts;
 }
 
-void GroupTextCounts::apply(std::size_t index, const TextEdit& edit) {
+void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit& edit) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
-    const std::uint64_t before = count_keywords(lines_around(entry.text, edit.at, edit.at + edit.erased));
-    apply_edit(entry.text, edit);
-    const std::uint64_t after = count_keywords(lines_around(entry.text, edit.at, edit.at + edit.inserted.size()));
+    const std::uint64_t before = count_keywords(lines_around(text, edit.at, edit.at + edit.erased));
+    apply_edit(text, edit);
+    const std::uint64_t after = count_keywords(lines_around(text, edit.at, edit.at + edit.inserted.size()));
     entry.counts.keywords = entry.counts.keywords - before + after;
+    entry.size = text.size();
+    entry.hash = hash_of(text);
 
     // Line starts: those inside the replaced range go, the inserted text's
     // come in, and every later one moves by the change in length.

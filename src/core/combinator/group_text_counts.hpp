@@ -1,10 +1,12 @@
 // Keyword and line counts of the group texts for the editor, which shows
 // them every frame, and where each line starts, which the keyword areas
-// draw from. A text is recounted only when it differs from the copy counted
-// last: comparing it with that copy is a fraction of the cost of counting,
-// which a pasted list of half a million lines makes longer than a frame.
-// An edit the keyword editor makes is followed in time proportional to the
-// lines it touches, never to the whole text (apply).
+// draw from. A text is recounted only when it changed since it was counted
+// last, told by its length and a 64-bit hash: hashing is a fraction of the
+// cost of counting (which a pasted list of half a million lines makes
+// longer than a frame), and unlike a kept copy to compare with it costs no
+// memory (a copy was a second 498 MB beside a 498 MB workspace). An edit
+// the keyword editor makes is followed in time proportional to the lines
+// it touches, never to the whole text (apply).
 #pragma once
 
 #include <cstddef>
@@ -37,13 +39,16 @@ public:
     // Changes each time the text of `index` is counted afresh, that is when
     // it was changed by anything but apply(): a load, a reset, a drop.
     std::uint64_t generation(std::size_t index) const { return entries_.at(index).generation; }
-    // Follows `edit`, just applied to the text last given for `index`,
-    // which must be unchanged otherwise.
-    void apply(std::size_t index, const TextEdit& edit);
+    // Applies `edit` to `text`, the text last given for `index` (unchanged
+    // since), and follows it.
+    void apply(std::size_t index, std::string& text, const TextEdit& edit);
 
 private:
+    static std::uint64_t hash_of(std::string_view text);
+    static std::uint64_t empty_hash() { return hash_of({}); }
     struct Entry {
-        std::string text;
+        std::size_t size = 0;
+        std::uint64_t hash = empty_hash();
         Counts counts;
         std::vector<std::size_t> starts{0};
         std::uint64_t generation = 0;
