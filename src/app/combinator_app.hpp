@@ -92,9 +92,10 @@ struct CombinatorApp {
     // removal, filters and limits: tells an empty result list's reason.
     std::uint64_t run_generated = 0;
     // The workspace whose run gave `results`, and the one of the run now
-    // working: ad groups are found from its patterns and groups.
-    Workspace results_workspace;
-    Workspace running_workspace;
+    // working: ad groups are found from its patterns and groups. The run's
+    // worker reads the same snapshot (one copy of the workspace per run).
+    std::shared_ptr<const Workspace> results_workspace;
+    std::shared_ptr<const Workspace> running_workspace;
 
     AppSettings settings;
     ThemePalette theme;

@@ -13,6 +13,10 @@ BackgroundRun::~BackgroundRun() {
 }
 
 bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffers) {
+    return start(std::make_shared<const Workspace>(std::move(snapshot)), std::move(run), std::move(buffers));
+}
+
+bool BackgroundRun::start(std::shared_ptr<const Workspace> snapshot, RunFunction run, ResultList buffers) {
     std::lock_guard lock(mutex_);
     if (state_ != State::Idle) return false;
     if (worker_.joinable()) worker_.join();  // ended already; only the thread object is left
@@ -34,13 +38,13 @@ bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffer
 void BackgroundRun::work() {
     State outcome = State::Finished;
     double elapsed = 0.0;
-    const std::uint64_t expected = expected_count(snapshot_.groups, snapshot_.patterns);
+    const std::uint64_t expected = expected_count(snapshot_->groups, snapshot_->patterns);
     {
         std::lock_guard lock(mutex_);
         expected_ = expected;
     }
     try {
-        elapsed = run_(snapshot_.groups, snapshot_.patterns, snapshot_.options, results_, &control_);
+        elapsed = run_(snapshot_->groups, snapshot_->patterns, snapshot_->options, results_, &control_);
         if (control_.cancelled) outcome = State::Cancelled;
     } catch (const std::bad_alloc&) {
         outcome = State::OutOfMemory;
@@ -85,7 +89,7 @@ ResultList BackgroundRun::take(double& elapsed_ms) {
     }
     elapsed_ms = elapsed_ms_;
     state_ = State::Idle;
-    snapshot_ = Workspace{};
+    snapshot_.reset();
     return std::move(results_);
 }
 

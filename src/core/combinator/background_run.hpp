@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -39,7 +40,10 @@ public:
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
     // Starts `run` over `snapshot` into `buffers` (a list whose memory may be
-    // reused). False, and nothing started, unless the state is Idle.
+    // reused). False, and nothing started, unless the state is Idle. The
+    // snapshot is shared, never copied: the window keeps the same one for
+    // what it does with the results afterwards (the ad export).
+    bool start(std::shared_ptr<const Workspace> snapshot, RunFunction run, ResultList buffers = {});
     bool start(Workspace snapshot, RunFunction run, ResultList buffers = {});
     // Waits up to `wait` for a running run to end, then gives the state.
     State wait_for(std::chrono::steady_clock::duration wait);
@@ -63,7 +67,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable ended_;
     State state_ = State::Idle;
-    Workspace snapshot_;
+    std::shared_ptr<const Workspace> snapshot_;
     RunFunction run_;
     ResultList results_;
     double elapsed_ms_ = 0.0;
