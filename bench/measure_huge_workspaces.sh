@@ -8,7 +8,8 @@
 # counted). The files are generated on first use into the cache folder.
 # Not a test: it prints numbers.
 # Usage: bash measure_huge_workspaces.sh /path/to/kalvo /path/to/kalvo_wm_delete [cache folder [kinds...]]
-# (kinds: groups, patterns, keywords; all three by default)
+# (kinds: groups, patterns, keywords; all three by default; "sample", the
+# shipped sample workspace, gives the window's own memory and frame cost)
 set -u
 KALVO=$(realpath "$1")
 HELPER=$(realpath "$2")
@@ -22,7 +23,7 @@ WORK=$(mktemp -d)
 if [ -n "${KALVO_XVFB_DISPLAY:-}" ]; then
     echo "$KALVO_XVFB_DISPLAY" >"$WORK/display"
     Xvfb ":$KALVO_XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
-    sleep 1
+    for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$KALVO_XVFB_DISPLAY" ] && break; sleep 0.1; done
 else
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 fi
@@ -34,6 +35,7 @@ TICK=$(getconf CLK_TCK)
 
 mkdir -p "$CACHE"
 for kind in $KINDS; do
+    [ "$kind" = sample ] && continue
     [ -s "$CACHE/$kind.json" ] || python3 "$HERE/make_huge_workspace.py" "$kind" "$CACHE/$kind.json"
 done
 
@@ -60,7 +62,7 @@ measure() {
     local cpu_first peak size
     cpu_first=$(thread_cpu_ms "$pid")
     peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
-    size=$(( $(stat -L -c %s "$file") / 1048576 ))
+    size=$(( ($(stat -L -c %s "$file") + 1048575) / 1048576 ))
     sleep 1
     # The toast of a missing dialog program counts down for 2.5 s, drawing
     # a frame every 16 ms: 150 frames when each takes less.
@@ -82,5 +84,6 @@ for kind in $KINDS; do
     groups) measure "1,000,000 groups" "$CACHE/groups.json" ;;
     patterns) measure "1,000,000 patterns" "$CACHE/patterns.json" ;;
     keywords) measure "498 MB of keywords" "$CACHE/keywords.json" ;;
+    sample) measure "the sample workspace" "$HERE/../examples/sample_workspace.json" ;;
     esac
 done
