@@ -47,9 +47,12 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
         entry.size = text.size();
         entry.hash = hash_of(text);
         entry.counts.keywords = count_keywords(text);
-        entry.starts.assign(1, 0);
-        index_lines(text, 0, entry.starts);
-        entry.counts.lines = entry.starts.size();
+        entry.starts.clear();
+        if (text.find('\n') != std::string_view::npos) {
+            entry.starts.push_back(0);
+            index_lines(text, 0, entry.starts);
+        }
+        entry.counts.lines = std::max<std::size_t>(1, entry.starts.size());
         entry.generation = ++recounts_;
     }
     return entry.counts;
@@ -68,6 +71,7 @@ void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit
     // Line starts: those inside the replaced range go, the inserted text's
     // come in, and every later one moves by the change in length.
     std::vector<std::size_t>& starts = entry.starts;
+    if (starts.empty()) starts.push_back(0);
     auto first = std::upper_bound(starts.begin(), starts.end(), edit.at);
     auto last = std::upper_bound(first, starts.end(), edit.at + edit.erased);
     std::vector<std::size_t> fresh;

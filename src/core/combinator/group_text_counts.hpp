@@ -33,7 +33,10 @@ public:
     std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
     // Byte offset of every line's first byte in the text last given to
     // of(index, ...): entry 0 is 0, one more after each line feed.
-    const std::vector<std::size_t>& line_starts(std::size_t index) const { return entries_.at(index).starts; }
+    const std::vector<std::size_t>& line_starts(std::size_t index) const {
+        const std::vector<std::size_t>& starts = entries_.at(index).starts;
+        return starts.empty() ? single_line_ : starts;
+    }
     // The counts kept for `index`, as of() last gave them or apply() left them.
     const Counts& kept(std::size_t index) const { return entries_.at(index).counts; }
     // Changes each time the text of `index` is counted afresh, that is when
@@ -50,10 +53,13 @@ private:
         std::size_t size = 0;
         std::uint64_t hash = empty_hash();
         Counts counts;
-        std::vector<std::size_t> starts{0};
+        // Empty for a text of one line: a million one-line groups then
+        // cost no list each (32 MB and a million allocations).
+        std::vector<std::size_t> starts;
         std::uint64_t generation = 0;
     };
     std::vector<Entry> entries_;
+    std::vector<std::size_t> single_line_{0};  // the starts of every one-line text
     std::uint64_t recounts_ = 0;
 };
 
