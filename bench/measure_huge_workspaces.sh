@@ -18,19 +18,11 @@ shift $(($# < 3 ? $# : 3))
 KINDS=${*:-groups patterns keywords}
 HERE=$(dirname "$(realpath "$0")")
 WORK=$(mktemp -d)
-# KALVO_XVFB_DISPLAY picks the display number (on a shared machine);
-# otherwise the server takes the first free one.
-if [ -n "${KALVO_XVFB_DISPLAY:-}" ]; then
-    echo "$KALVO_XVFB_DISPLAY" >"$WORK/display"
-    Xvfb ":$KALVO_XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
-    for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$KALVO_XVFB_DISPLAY" ] && break; sleep 0.1; done
-else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-fi
-XVFB_PID=$!
+# shellcheck source=/dev/null
+. "$HERE/../tests/e2e/start_xvfb.sh"
+XVFB_PID=
 trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$WORK/display")"
+start_xvfb "$WORK"
 TICK=$(getconf CLK_TCK)
 
 mkdir -p "$CACHE"
@@ -72,9 +64,12 @@ measure() {
     xdotool key ctrl+o
     sleep 2.5
     b=$(thread_cpu_ms "$pid")
+    local peak_end
+    peak_end=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
     echo "$label ($size MB file): first frame $(((t1 - t0) / 1000000)) ms wall, window thread CPU" \
          "$cpu_first ms; peak memory $peak MB ($(awk -v p="$peak" -v s="$size" 'BEGIN {printf "%.1f", p / s}')x the file);" \
-         "window thread CPU over the toast's 2.5 s: $((b - a)) ms (about $(((b - a) / 150)) ms a frame at 150 frames)"
+         "window thread CPU over the toast's 2.5 s: $((b - a)) ms (about $(((b - a) / 150)) ms a frame at 150 frames);" \
+         "peak memory by then $peak_end MB"
     "$HELPER" "$window"
     wait "$pid"
 }
