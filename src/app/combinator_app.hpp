@@ -25,6 +25,7 @@
 #include "core/export/ad_export.hpp"
 #include "core/export/background_export.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
+#include "ui/main_view/selector_sizes.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace kalvo {
@@ -84,6 +85,7 @@ struct CombinatorApp {
     WorkspaceEditor editor;
     bool custom_separator_mode = false;   // options panel: custom separator field shown
     GroupTextCounts group_counts;         // the editor's counts, kept between frames
+    ui::SelectorSizes selector_sizes;     // the pattern card's measured selector texts
     ui::KeywordAreas keyword_areas;       // the keyword areas' cursors, scroll and own undo
 
     ResultList results;                   // last run, final order

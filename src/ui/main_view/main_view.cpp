@@ -48,7 +48,7 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     if (group_events.import_clicked) import_table(app);
 
     begin_card("##patterns_card", theme);
-    draw_pattern_card(app.workspace, theme, &app.group_counts);
+    draw_pattern_card(app.workspace, theme, &app.group_counts, &app.selector_sizes);
     end_card();
     gap(kCardGap);
 
