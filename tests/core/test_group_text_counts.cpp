@@ -74,3 +74,26 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
 
 }  // namespace
 }  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// Within a frame a text checked once is taken as it was while it stays in
+// place with its length; a new frame checks it again, and a moved or
+// resized text is checked at once.
+TEST(GroupTextCounts, AFrameChecksEachTextOnceAndTheNextAgain) {
+    GroupTextCounts counts;
+    std::string text = "a\nb";
+    counts.new_frame();
+    EXPECT_EQ(counts.of(0, text).keywords, 2u);
+    text += "\nc";  // resized
+    EXPECT_EQ(counts.of(0, text).keywords, 3u);
+    text[0] = ' ';  // in place, same length: seen from the next frame on
+    counts.new_frame();
+    EXPECT_EQ(counts.of(0, text).keywords, 2u);
+    std::string moved = "x\ny\nz";  // same length, elsewhere
+    EXPECT_EQ(counts.of(0, moved).keywords, 3u);
+}
+
+}  // namespace
+}  // namespace kalvo

@@ -42,7 +42,10 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
     // A new entry holds the empty text with its counts. Two different texts
     // of one length with one hash (odds of 2^-64 per change) would keep
     // the old counts until the next change.
-    const bool same = entry.size == text.size() && entry.hash == hash_of(text);
+    const bool checked = frame_ != 0 && entry.checked_frame == frame_ && entry.data == text.data();
+    const bool same = entry.size == text.size() && (checked || entry.hash == hash_of(text));
+    entry.data = text.data();
+    entry.checked_frame = frame_;
     if (!same) {
         entry.size = text.size();
         entry.hash = hash_of(text);
@@ -67,6 +70,8 @@ void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit
     entry.counts.keywords = entry.counts.keywords - before + after;
     entry.size = text.size();
     entry.hash = hash_of(text);
+    entry.data = text.data();
+    entry.checked_frame = frame_;
 
     // Line starts: those inside the replaced range go, the inserted text's
     // come in, and every later one moves by the change in length.

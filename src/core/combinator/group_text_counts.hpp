@@ -29,6 +29,12 @@ public:
 
     // The counts of `text`, the text of the group at `index`.
     const Counts& of(std::size_t index, std::string_view text);
+    // A new frame begins: within one frame a text already checked, still at
+    // the same place and of the same length, is not hashed again (the
+    // group card and the pattern card both ask for every group). Only
+    // apply() may change a text in place during a frame. Without frames
+    // every call checks.
+    void new_frame() { ++frame_; }
     // The keyword count of every group, in order.
     std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
     // Byte offset of every line's first byte in the text last given to
@@ -52,6 +58,8 @@ private:
     struct Entry {
         std::size_t size = 0;
         std::uint64_t hash = empty_hash();
+        const char* data = nullptr;      // where the text was in checked_frame
+        std::uint64_t checked_frame = 0;
         Counts counts;
         // Empty for a text of one line: a million one-line groups then
         // cost no list each (32 MB and a million allocations).
@@ -61,6 +69,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::size_t> single_line_{0};  // the starts of every one-line text
     std::uint64_t recounts_ = 0;
+    std::uint64_t frame_ = 0;  // 0: no frame begun
 };
 
 }  // namespace kalvo
