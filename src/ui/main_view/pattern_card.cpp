@@ -14,9 +14,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <functional>
+#include <string_view>
 #include <vector>
-
-#include <xxhash.h>
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/workspace_edit.hpp"
@@ -102,7 +102,7 @@ public:
         if (!checked_[slot]) {
             checked_[slot] = true;
             const std::string_view name = slot < groups_.size() ? std::string_view(groups_[slot].name) : "";
-            const std::uint64_t hash = XXH3_64bits(name.data(), name.size());
+            const std::uint64_t hash = std::hash<std::string_view>{}(name);
             if (entry.width < 0.0f || entry.name_hash != hash) {
                 const ImVec2 size = text_size(selector_text(g), kSelectorSize);
                 entry = {hash, size.x, size.y};
