@@ -1,7 +1,7 @@
 // The workspace document's reader: nlohmann's SAX parser drives a handler
 // that fills a SessionState as the text goes by, so no tree of the document
-// is ever built. A tree of a million groups took fifteen times its file
-// (647 MB for 40 MB); this keeps the texts once and little beside them.
+// is ever built. Reading a million groups (a 41 MB file) through a tree
+// peaked at 562 MB, this way at 120 MB (bench/read_huge_workspaces.sh).
 //
 // The rules are the strict reader's: one JSON object of valid UTF-8 with
 // the seven members, each once and of its type; unknown members skipped
