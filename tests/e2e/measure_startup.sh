@@ -5,8 +5,7 @@
 # until then, and the CPU an idle window uses over 10 s. Start-up is
 # measured without a session, with a restored session of 5 groups of 2,000
 # Korean keywords (1,800 distinct syllables) and with one holding every
-# Hangul syllable (11,172), and with 550,000 lines; the process's peak
-# memory is printed with each.
+# Hangul syllable (11,172); the process's peak memory is printed with each.
 # Not a test: it prints numbers.
 # Usage: bash measure_startup.sh /path/to/kalvo /path/to/kalvo_wm_delete
 set -u
@@ -14,11 +13,11 @@ KALVO=$(realpath "$1")
 HELPER=$(realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
 WORK=$(mktemp -d)
-# shellcheck source=/dev/null
-. "$HERE/start_xvfb.sh"
-XVFB_PID=
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+XVFB_PID=$!
 trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-start_xvfb "$WORK"
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$WORK/display")"
 TICK=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -65,4 +64,3 @@ with_session() {
 }
 with_session "5 x 2,000 Korean keywords (1,800 syllables)" 5 2000 1800
 with_session "every Hangul syllable (11,172)" 5 2500 11172
-with_session "550,000 keyword lines in 5 groups" 5 110000 11172
