@@ -101,8 +101,10 @@ public:
         SelectorSizes::Entry& entry = sizes_.entries[slot];
         if (!checked_[slot]) {
             checked_[slot] = true;
-            const std::string_view name = slot < groups_.size() ? std::string_view(groups_[slot].name) : "";
-            const std::uint64_t hash = std::hash<std::string_view>{}(name);
+            // The unknown entry takes the place of a removed last group: its
+            // hash must differ from any name's, the empty one included.
+            const bool known = slot < groups_.size();
+            const std::uint64_t hash = known ? std::hash<std::string_view>{}(groups_[slot].name) : kUnknownHash;
             if (entry.width < 0.0f || entry.name_hash != hash) {
                 const ImVec2 size = text_size(selector_text(g), kSelectorSize);
                 entry = {hash, size.x, size.y};
@@ -112,6 +114,7 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kUnknownHash = 0x9e3779b97f4a7c15;
     const std::vector<GroupData>& groups_;
     SelectorSizes& sizes_;
     std::vector<bool> checked_;  // entries whose name this frame has checked
