@@ -60,8 +60,10 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
         GroupTextCounts followed;
         followed.of(0, c.text);
         std::string text = c.text;
-        apply_edit(text, c.edit);
-        followed.apply(0, c.edit);
+        followed.apply(0, text, c.edit);
+        std::string expected_text = c.text;
+        apply_edit(expected_text, c.edit);
+        EXPECT_EQ(text, expected_text);
         GroupTextCounts fresh;
         const GroupTextCounts::Counts expected = fresh.of(0, text);
         EXPECT_EQ(followed.kept(0).keywords, expected.keywords);
@@ -103,6 +105,29 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         EXPECT_EQ(counts.line_starts(0), fresh.line_starts(0));
         if (c.adopted) EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
     }
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// Within a frame a text checked once is taken as it was while it stays in
+// place with its length; a new frame checks it again, and a moved or
+// resized text is checked at once.
+TEST(GroupTextCounts, AFrameChecksEachTextOnceAndTheNextAgain) {
+    GroupTextCounts counts;
+    std::string text = "a\nb";
+    counts.new_frame();
+    EXPECT_EQ(counts.of(0, text).keywords, 2u);
+    text += "\nc";  // resized
+    EXPECT_EQ(counts.of(0, text).keywords, 3u);
+    text[0] = ' ';  // in place, same length: seen from the next frame on
+    counts.new_frame();
+    EXPECT_EQ(counts.of(0, text).keywords, 2u);
+    std::string moved = "x\ny\nz";  // same length, elsewhere
+    EXPECT_EQ(counts.of(0, moved).keywords, 3u);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 
 #include "app/combinator_app.hpp"
 #include "core/combinator/group_text_counts.hpp"
+#include "ui/main_view/selector_sizes.hpp"
 
 namespace kalvo::ui {
 
 // `counts` keeps the group texts' counts from frame to frame (null:
-// counted afresh).
-void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTextCounts* counts = nullptr);
+// counted afresh), `sizes` the selector sizes (null: measured afresh).
+void draw_pattern_card(Workspace& workspace, const ThemePalette& theme, GroupTextCounts* counts = nullptr,
+                       SelectorSizes* sizes = nullptr);
 
 // Fill of every second pattern row: `input_bg` at 30 % strength, scaled in
 // linear light as a premultiplied colour and handed to ImGui (which blends
