@@ -73,8 +73,9 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
 }
 
 // A text counted ahead (a table split on a worker) is taken whole or after
-// the text counted last, and gives what counting afresh gives; a tail that
-// does not follow the kept copy is left to be counted.
+// the text counted last, and gives what counting afresh gives; a tail after
+// a head that changed since it was counted (told by its hash) is left to be
+// counted.
 TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
     struct Case {
         const char* what;
@@ -87,13 +88,16 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         {"after a line feed added", "a\nb", "a\nb\nc\n d", "c\n d", true},
         {"after a blank line added", "a\n", "a\n\nc", "c", true},
         {"onto the last line", "a\nb", "a\nbc", "c", false},
-        {"the kept copy is stale", "a\nq", "a\nb\nc", "c", false},
+        {"the head changed in place since", "a\nq", "a\nb\nc", "c", false},
+        {"the head changed, the tail at its old end", "a\nq\n", "a\nb\nc", "c", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GroupTextCounts counts;
         counts.of(0, c.kept);
         const std::uint64_t generation = counts.generation(0);
+        // Within one frame what adopt() leaves is taken as it is, unhashed.
+        counts.new_frame();
         counts.adopt(0, c.text, GroupTextCounts::count(c.tail));
         EXPECT_EQ(counts.generation(0) != generation, c.adopted);
         GroupTextCounts fresh;
@@ -103,7 +107,12 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         EXPECT_EQ(got.keywords, expected.keywords);
         EXPECT_EQ(got.lines, expected.lines);
         EXPECT_EQ(counts.line_starts(0), fresh.line_starts(0));
-        if (c.adopted) EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
+        if (c.adopted) {
+            EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
+            counts.new_frame();  // hashed again: the hash adopt() kept is the text's
+            counts.of(0, c.text);
+            EXPECT_EQ(counts.generation(0), generation + 1) << "not counted again in the next frame";
+        }
     }
 }
 
