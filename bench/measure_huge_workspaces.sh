@@ -8,7 +8,8 @@
 # counted). The files are generated on first use into the cache folder.
 # Not a test: it prints numbers.
 # Usage: bash measure_huge_workspaces.sh /path/to/kalvo /path/to/kalvo_wm_delete [cache folder [kinds...]]
-# (kinds: groups, patterns, keywords; all three by default)
+# (kinds: groups, patterns, keywords; all three by default; "sample", the
+# shipped sample workspace, gives the window's own memory and frame cost)
 set -u
 KALVO=$(realpath "$1")
 HELPER=$(realpath "$2")
@@ -17,15 +18,16 @@ shift $(($# < 3 ? $# : 3))
 KINDS=${*:-groups patterns keywords}
 HERE=$(dirname "$(realpath "$0")")
 WORK=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
+# shellcheck source=/dev/null
+. "$HERE/../tests/e2e/start_xvfb.sh"
+XVFB_PID=
 trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$WORK/display")"
+start_xvfb "$WORK"
 TICK=$(getconf CLK_TCK)
 
 mkdir -p "$CACHE"
 for kind in $KINDS; do
+    [ "$kind" = sample ] && continue
     [ -s "$CACHE/$kind.json" ] || python3 "$HERE/make_huge_workspace.py" "$kind" "$CACHE/$kind.json"
 done
 
@@ -52,7 +54,7 @@ measure() {
     local cpu_first peak size
     cpu_first=$(thread_cpu_ms "$pid")
     peak=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
-    size=$(( $(stat -L -c %s "$file") / 1048576 ))
+    size=$(( ($(stat -L -c %s "$file") + 1048575) / 1048576 ))
     sleep 1
     # The toast of a missing dialog program counts down for 2.5 s, drawing
     # a frame every 16 ms: 150 frames when each takes less.
@@ -62,9 +64,12 @@ measure() {
     xdotool key ctrl+o
     sleep 2.5
     b=$(thread_cpu_ms "$pid")
+    local peak_end
+    peak_end=$(awk '/VmHWM/ {print int($2 / 1024)}' "/proc/$pid/status")
     echo "$label ($size MB file): first frame $(((t1 - t0) / 1000000)) ms wall, window thread CPU" \
          "$cpu_first ms; peak memory $peak MB ($(awk -v p="$peak" -v s="$size" 'BEGIN {printf "%.1f", p / s}')x the file);" \
-         "window thread CPU over the toast's 2.5 s: $((b - a)) ms (about $(((b - a) / 150)) ms a frame at 150 frames)"
+         "window thread CPU over the toast's 2.5 s: $((b - a)) ms (about $(((b - a) / 150)) ms a frame at 150 frames);" \
+         "peak memory by then $peak_end MB"
     "$HELPER" "$window"
     wait "$pid"
 }
@@ -74,5 +79,6 @@ for kind in $KINDS; do
     groups) measure "1,000,000 groups" "$CACHE/groups.json" ;;
     patterns) measure "1,000,000 patterns" "$CACHE/patterns.json" ;;
     keywords) measure "498 MB of keywords" "$CACHE/keywords.json" ;;
+    sample) measure "the sample workspace" "$HERE/../examples/sample_workspace.json" ;;
     esac
 done

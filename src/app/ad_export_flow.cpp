@@ -19,7 +19,7 @@ using Stage = AdExportWindow::Stage;
 
 void start_ad_check(CombinatorApp& app, const ExportTiming& timing) {
     AdExportWindow& ad = app.ad_export;
-    if (app.results.empty() || (app.export_job && app.export_job->busy())) return;
+    if (app.results.empty() || !app.results_workspace || (app.export_job && app.export_job->busy())) return;
     if (ad.stage != Stage::Closed && ad.stage != Stage::Review) return;
     ad.plan.reset();
     ad.failure.clear();
@@ -33,7 +33,7 @@ void start_ad_check(CombinatorApp& app, const ExportTiming& timing) {
                  [slot, &results, workspace = app.results_workspace,
                   profile = app.export_profiles.current()](std::atomic<std::uint64_t>& done) {
                      try {
-                         *slot = prepare_ad_export(results, workspace, profile, &done);
+                         *slot = prepare_ad_export(results, *workspace, profile, &done);
                      } catch (const std::bad_alloc&) {
                          slot->failure = std::string(text::kOutOfMemory);
                      }

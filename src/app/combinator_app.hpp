@@ -27,6 +27,7 @@
 #include "core/export/background_export.hpp"
 #include "ui/main_view/dropped_files.hpp"
 #include "ui/main_view/keyword_area_state.hpp"
+#include "ui/main_view/selector_sizes.hpp"
 #include "ui/theme/palette.hpp"
 
 namespace kalvo {
@@ -76,6 +77,7 @@ struct CombinatorApp {
     WorkspaceEditor editor;
     bool custom_separator_mode = false;   // options panel: custom separator field shown
     GroupTextCounts group_counts;         // the editor's counts, kept between frames
+    ui::SelectorSizes selector_sizes;     // the pattern card's measured selector texts
     ui::KeywordAreas keyword_areas;       // the keyword areas' cursors, scroll and own undo
 
     ResultList results;                   // last run, final order
@@ -84,9 +86,10 @@ struct CombinatorApp {
     // removal, filters and limits: tells an empty result list's reason.
     std::uint64_t run_generated = 0;
     // The workspace whose run gave `results`, and the one of the run now
-    // working: ad groups are found from its patterns and groups.
-    Workspace results_workspace;
-    Workspace running_workspace;
+    // working: ad groups are found from its patterns and groups. The run's
+    // worker reads the same snapshot (one copy of the workspace per run).
+    std::shared_ptr<const Workspace> results_workspace;
+    std::shared_ptr<const Workspace> running_workspace;
 
     AppSettings settings;
     ThemePalette theme;

@@ -50,7 +50,7 @@ PlannedSplit plan_split(Table table, const TableSplitOptions& options, std::atom
 // instead of passing over the new texts in the next frame.
 void adopt_split_texts(CombinatorApp& app, std::size_t first, PlannedSplit& planned) {
     for (std::size_t i = 0; i < planned.counted.size() && first + i < app.workspace.groups.size(); ++i) {
-        if (planned.counted[i].text.empty()) continue;
+        if (planned.counted[i].size == 0) continue;
         const std::string& text = app.workspace.groups[first + i].text;
         app.group_counts.adopt(first + i, text, std::move(planned.counted[i]));
         ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]));

@@ -60,8 +60,10 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
         GroupTextCounts followed;
         followed.of(0, c.text);
         std::string text = c.text;
-        apply_edit(text, c.edit);
-        followed.apply(0, c.edit);
+        followed.apply(0, text, c.edit);
+        std::string expected_text = c.text;
+        apply_edit(expected_text, c.edit);
+        EXPECT_EQ(text, expected_text);
         GroupTextCounts fresh;
         const GroupTextCounts::Counts expected = fresh.of(0, text);
         EXPECT_EQ(followed.kept(0).keywords, expected.keywords);
@@ -71,8 +73,9 @@ TEST(GroupTextCounts, AppliedEditsAgreeWithACountAfresh) {
 }
 
 // A text counted ahead (a table split on a worker) is taken whole or after
-// the text counted last, and gives what counting afresh gives; a tail that
-// does not follow the kept copy is left to be counted.
+// the text counted last, and gives what counting afresh gives; a tail after
+// a head that changed since it was counted (told by its hash) is left to be
+// counted.
 TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
     struct Case {
         const char* what;
@@ -85,13 +88,16 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         {"after a line feed added", "a\nb", "a\nb\nc\n d", "c\n d", true},
         {"after a blank line added", "a\n", "a\n\nc", "c", true},
         {"onto the last line", "a\nb", "a\nbc", "c", false},
-        {"the kept copy is stale", "a\nq", "a\nb\nc", "c", false},
+        {"the head changed in place since", "a\nq", "a\nb\nc", "c", false},
+        {"the head changed, the tail at its old end", "a\nq\n", "a\nb\nc", "c", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GroupTextCounts counts;
         counts.of(0, c.kept);
         const std::uint64_t generation = counts.generation(0);
+        // Within one frame what adopt() leaves is taken as it is, unhashed.
+        counts.new_frame();
         counts.adopt(0, c.text, GroupTextCounts::count(c.tail));
         EXPECT_EQ(counts.generation(0) != generation, c.adopted);
         GroupTextCounts fresh;
@@ -101,8 +107,36 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         EXPECT_EQ(got.keywords, expected.keywords);
         EXPECT_EQ(got.lines, expected.lines);
         EXPECT_EQ(counts.line_starts(0), fresh.line_starts(0));
-        if (c.adopted) EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
+        if (c.adopted) {
+            EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
+            counts.new_frame();  // hashed again: the hash adopt() kept is the text's
+            counts.of(0, c.text);
+            EXPECT_EQ(counts.generation(0), generation + 1) << "not counted again in the next frame";
+        }
     }
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// Within a frame a text checked once is taken as it was while it stays in
+// place with its length; a new frame checks it again, and a moved or
+// resized text is checked at once.
+TEST(GroupTextCounts, AFrameChecksEachTextOnceAndTheNextAgain) {
+    GroupTextCounts counts;
+    std::string text = "a\nb";
+    counts.new_frame();
+    EXPECT_EQ(counts.of(0, text).keywords, 2u);
+    text += "\nc";  // resized
+    EXPECT_EQ(counts.of(0, text).keywords, 3u);
+    text[0] = ' ';  // in place, same length: seen from the next frame on
+    counts.new_frame();
+    EXPECT_EQ(counts.of(0, text).keywords, 2u);
+    std::string moved = "x\ny\nz";  // same length, elsewhere
+    EXPECT_EQ(counts.of(0, moved).keywords, 3u);
 }
 
 }  // namespace

@@ -250,3 +250,37 @@ TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
 }  // namespace
 
 }  // namespace kalvo::test
+
+namespace kalvo::test {
+
+// Selector sizes kept between frames follow a renamed group: the row is
+// laid out as a card measuring afresh lays it out.
+TEST(PatternCardSelectorSizes, ARenamedGroupIsMeasuredAgain) {
+    UiHarness ui;
+    Workspace ws;
+    ws.groups = {{"A", "a"}, {"B", "b"}};
+    ws.patterns = {{0, 1}};
+    const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    ui::SelectorSizes kept;
+    bool keep = true;
+    ui.set_draw([&] {
+        begin_full_window();
+        ui::draw_pattern_card({ws, editor, {}}, theme, nullptr, keep ? &kept : nullptr);
+        ImGui::End();
+    });
+    ui.step(2);
+    const float short_width = ui.require("A  ▾").max.x - ui.require("A  ▾").min.x;
+    ws.groups[0].name = "A much longer group name";
+    ui.step(1);
+    const ui::LoggedWidget renamed = ui.require("A much longer group name  ▾");
+    const ui::LoggedWidget next = ui.require("B  ▾");
+    EXPECT_GT(renamed.max.x - renamed.min.x, short_width + 40.0f);
+    keep = false;
+    ui.step(1);
+    EXPECT_EQ(ui.require("A much longer group name  ▾").max.x, renamed.max.x);
+    EXPECT_EQ(ui.require("B  ▾").min.x, next.min.x);
+}
+
+}  // namespace kalvo::test

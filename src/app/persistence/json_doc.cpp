@@ -176,7 +176,7 @@ bool is_valid_utf8(std::string_view text) {
 
 std::optional<Value> parse(std::string_view text) { return parse(text, run_memory_budget()); }
 
-std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes) {
+std::optional<std::string_view> strict_value_text(std::string_view text) {
     if (!is_valid_utf8(text)) return std::nullopt;
     // The lexer takes a NUL byte for the end of the input and would accept
     // whatever follows it; a raw NUL is never valid JSON anywhere.
@@ -191,6 +191,13 @@ std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes) 
     // handed silently; the files must not have one, whatever white space
     // comes before it.
     if (text.starts_with(kByteOrderMark)) return std::nullopt;
+    return text;
+}
+
+std::optional<Value> parse(std::string_view whole_text, std::uint64_t max_tree_bytes) {
+    const auto value_text = strict_value_text(whole_text);
+    if (!value_text) return std::nullopt;
+    const std::string_view text = *value_text;
     TreeBuilder builder(max_tree_bytes);
     try {
         if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,

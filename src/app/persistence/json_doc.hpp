@@ -60,6 +60,13 @@ std::optional<Value> parse(std::string_view text, std::uint64_t max_tree_bytes);
 
 bool is_valid_utf8(std::string_view text);
 
+// The one value of `text` with the white space around it cut off, or
+// nothing when the text breaks a rule the parser itself does not check
+// (UTF-8, NUL bytes, a byte order mark, nothing but white space). Readers
+// that build their own records hand what this returns to nlohmann's SAX
+// parser in strict mode, as `parse` does.
+std::optional<std::string_view> strict_value_text(std::string_view text);
+
 // `text` as a JSON string literal: quotes, backslash and control characters
 // escaped, everything else (Korean included) written as it is. Bytes that
 // are not UTF-8 become U+FFFD so the file stays readable.

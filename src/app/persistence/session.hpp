@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -56,8 +57,11 @@ using DocumentSink = std::function<bool(std::string_view)>;
 bool stream_session_state(const SessionView& state, const DocumentSink& sink);
 // The same text as one string (small documents, tests).
 std::string write_session_state(const SessionView& state);
-// The document, or nothing when the text breaks any rule.
+// The document, or nothing when the text breaks any rule or what it holds
+// would take more than `max_bytes` (by default the share of memory a run
+// may use). Built as the text is parsed: no tree of the document is made.
 std::optional<SessionState> read_session_state(std::string_view text);
+std::optional<SessionState> read_session_state(std::string_view text, std::uint64_t max_bytes);
 
 // Exit hook: writes session.json in the data folder atomically; failures dropped.
 void save_session(const Workspace& workspace);

@@ -11,6 +11,10 @@ BackgroundRun::~BackgroundRun() {
 }
 
 bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffers) {
+    return start(std::make_shared<const Workspace>(std::move(snapshot)), std::move(run), std::move(buffers));
+}
+
+bool BackgroundRun::start(std::shared_ptr<const Workspace> snapshot, RunFunction run, ResultList buffers) {
     return slot_.start(
         [&] {
             snapshot_ = std::move(snapshot);
@@ -29,13 +33,13 @@ bool BackgroundRun::start(Workspace snapshot, RunFunction run, ResultList buffer
 void BackgroundRun::work() {
     State outcome = State::Finished;
     double elapsed = 0.0;
-    const std::uint64_t expected = expected_count(snapshot_.groups, snapshot_.patterns);
+    const std::uint64_t expected = expected_count(snapshot_->groups, snapshot_->patterns);
     {
         const auto lock = slot_.lock();
         expected_ = expected;
     }
     try {
-        elapsed = run_(snapshot_.groups, snapshot_.patterns, snapshot_.options, results_, &control_);
+        elapsed = run_(snapshot_->groups, snapshot_->patterns, snapshot_->options, results_, &control_);
         if (control_.cancelled) outcome = State::Cancelled;
     } catch (const std::bad_alloc&) {
         outcome = State::OutOfMemory;
@@ -78,7 +82,7 @@ ResultList BackgroundRun::take(double& elapsed_ms) {
     ResultList taken;
     slot_.take([&] {
         elapsed_ms = elapsed_ms_;
-        snapshot_ = Workspace{};
+        snapshot_.reset();  // the window's share, if it kept one, stays
         taken = std::move(results_);
     });
     return taken;

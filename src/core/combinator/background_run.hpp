@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/combinator/engine.hpp"
 #include "core/combinator/result_list.hpp"
@@ -37,7 +38,10 @@ public:
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
     // Starts `run` over `snapshot` into `buffers` (a list whose memory may be
-    // reused). False, and nothing started, unless the state is Idle.
+    // reused). False, and nothing started, unless the state is Idle. The
+    // snapshot is shared, never copied: the window keeps the same one for
+    // what it does with the results afterwards (the ad export).
+    bool start(std::shared_ptr<const Workspace> snapshot, RunFunction run, ResultList buffers = {});
     bool start(Workspace snapshot, RunFunction run, ResultList buffers = {});
     // Waits up to `wait` for a running run to end, then gives the state.
     State wait_for(std::chrono::steady_clock::duration wait);
@@ -57,7 +61,7 @@ private:
 
     WorkerSlot slot_;
     State outcome_ = State::Finished;  // once the slot has Ended
-    Workspace snapshot_;
+    std::shared_ptr<const Workspace> snapshot_;
     RunFunction run_;
     ResultList results_;
     double elapsed_ms_ = 0.0;

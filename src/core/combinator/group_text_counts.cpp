@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <xxhash.h>
+
 #include "core/combinator/engine.hpp"
 
 namespace kalvo {
@@ -32,72 +34,105 @@ std::string_view lines_around(std::string_view text, std::size_t from, std::size
 
 }  // namespace
 
+std::uint64_t GroupTextCounts::hash_of(std::string_view text) { return XXH3_64bits(text.data(), text.size()); }
+
 const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
-    // A new entry holds the empty text with its counts.
-    if (entry.text != text) {
-        // Room for the editor's edits: growing a copy of millions of bytes
-        // on the first keystroke would cost that keystroke a frame or two.
-        entry.text.reserve(text.size() + text.size() / 8);
-        entry.text.assign(text);
+    // A new entry holds the empty text with its counts. Two different texts
+    // of one length with one hash (odds of 2^-64 per change) would keep
+    // the old counts until the next change.
+    const bool checked = frame_ != 0 && entry.checked_frame == frame_ && entry.data == text.data();
+    const bool same = entry.size == text.size() && (checked || entry.hash == hash_of(text));
+    entry.data = text.data();
+    entry.checked_frame = frame_;
+    if (!same) {
+        entry.size = text.size();
+        entry.hash = hash_of(text);
         entry.counts.keywords = count_keywords(text);
-        entry.starts.assign(1, 0);
-        index_lines(text, 0, entry.starts);
-        entry.counts.lines = entry.starts.size();
+        entry.starts.clear();
+        if (text.find('\n') != std::string_view::npos) {
+            entry.starts.push_back(0);
+            index_lines(text, 0, entry.starts);
+        }
+        entry.counts.lines = std::max<std::size_t>(1, entry.starts.size());
         entry.generation = ++recounts_;
     }
     return entry.counts;
 }
 
-GroupTextCounts::CountedText GroupTextCounts::count(std::string text) {
+GroupTextCounts::CountedText GroupTextCounts::count(std::string_view text) {
     CountedText counted;
+    counted.size = text.size();
+    counted.hash = hash_of(text);
     counted.counts.keywords = count_keywords(text);
     index_lines(text, 0, counted.starts);
     counted.counts.lines = counted.starts.size();
-    counted.text = std::move(text);
     return counted;
 }
 
 void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedText counted) {
-    if (counted.text.size() > text.size()) return;
+    if (counted.size > text.size()) return;
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
-    const std::size_t offset = text.size() - counted.text.size();
+    const std::size_t offset = text.size() - counted.size;
     if (offset == 0) {
-        entry.text = std::move(counted.text);
+        // The worker hashed the text too: nothing here passes over it. A
+        // text that is not the counted one after all differs in its hash,
+        // which the next frame's of() finds.
+        entry.size = counted.size;
+        entry.hash = counted.hash;
         entry.counts = counted.counts;
         entry.starts = std::move(counted.starts);
-        entry.generation = ++recounts_;
-        return;
+        if (entry.starts.size() <= 1) entry.starts.clear();  // one line: no list of its own
+    } else {
+        // After the text counted last: each line of the tail adds a start;
+        // its first line begins a line of its own only after the added line
+        // feed. The head is checked against the hash taken when it was
+        // counted, and the same pass goes on over the tail for the new text's
+        // hash (the one of() takes each frame anyway): no count, no copy.
+        const std::size_t kept = entry.size;
+        const bool joined = kept + 1 == offset && text[kept] == '\n';
+        if (kept != offset && !joined) return;
+        if (!joined && kept > 0 && text[kept - 1] != '\n') return;  // the tail would lengthen the last line
+        XXH3_state_t* state = XXH3_createState();
+        if (state == nullptr) return;
+        XXH3_64bits_reset(state);
+        XXH3_64bits_update(state, text.data(), kept);
+        const bool head_unchanged = XXH3_64bits_digest(state) == entry.hash;
+        if (head_unchanged) XXH3_64bits_update(state, text.data() + kept, text.size() - kept);
+        const std::uint64_t hash = XXH3_64bits_digest(state);
+        XXH3_freeState(state);
+        if (!head_unchanged) return;
+        if (entry.starts.empty()) entry.starts.push_back(0);
+        entry.starts.reserve(entry.starts.size() + counted.starts.size());
+        for (std::size_t i = joined ? 0 : 1; i < counted.starts.size(); ++i) entry.starts.push_back(offset + counted.starts[i]);
+        entry.size = text.size();
+        entry.hash = hash;
+        entry.counts.keywords += counted.counts.keywords;
+        entry.counts.lines = entry.starts.size();
     }
-    // After the text counted last: each line of the tail adds a start; its
-    // first line begins a line of its own only after the added line feed.
-    const std::size_t kept = entry.text.size();
-    const bool joined = kept + 1 == offset && text[kept] == '\n';
-    if ((kept != offset && !joined) || text.compare(0, kept, entry.text) != 0) return;
-    if (!joined && kept > 0 && entry.text.back() != '\n') return;  // the tail would lengthen the last line
-    entry.text.reserve(text.size() + text.size() / 8);
-    if (joined) entry.text += '\n';
-    entry.text += counted.text;
-    entry.starts.reserve(entry.starts.size() + counted.starts.size());
-    for (std::size_t i = joined ? 0 : 1; i < counted.starts.size(); ++i) entry.starts.push_back(offset + counted.starts[i]);
-    entry.counts.keywords += counted.counts.keywords;
-    entry.counts.lines = entry.starts.size();
+    entry.data = text.data();
+    entry.checked_frame = frame_;
     entry.generation = ++recounts_;
 }
 
-void GroupTextCounts::apply(std::size_t index, const TextEdit& edit) {
+void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit& edit) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
-    const std::uint64_t before = count_keywords(lines_around(entry.text, edit.at, edit.at + edit.erased));
-    apply_edit(entry.text, edit);
-    const std::uint64_t after = count_keywords(lines_around(entry.text, edit.at, edit.at + edit.inserted.size()));
+    const std::uint64_t before = count_keywords(lines_around(text, edit.at, edit.at + edit.erased));
+    apply_edit(text, edit);
+    const std::uint64_t after = count_keywords(lines_around(text, edit.at, edit.at + edit.inserted.size()));
     entry.counts.keywords = entry.counts.keywords - before + after;
+    entry.size = text.size();
+    entry.hash = hash_of(text);
+    entry.data = text.data();
+    entry.checked_frame = frame_;
 
     // Line starts: those inside the replaced range go, the inserted text's
     // come in, and every later one moves by the change in length.
     std::vector<std::size_t>& starts = entry.starts;
+    if (starts.empty()) starts.push_back(0);
     auto first = std::upper_bound(starts.begin(), starts.end(), edit.at);
     auto last = std::upper_bound(first, starts.end(), edit.at + edit.erased);
     std::vector<std::size_t> fresh;

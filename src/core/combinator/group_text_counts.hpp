@@ -1,10 +1,12 @@
 // Keyword and line counts of the group texts for the editor, which shows
 // them every frame, and where each line starts, which the keyword areas
-// draw from. A text is recounted only when it differs from the copy counted
-// last: comparing it with that copy is a fraction of the cost of counting,
-// which a pasted list of half a million lines makes longer than a frame.
-// An edit the keyword editor makes is followed in time proportional to the
-// lines it touches, never to the whole text (apply).
+// draw from. A text is recounted only when it changed since it was counted
+// last, told by its length and a 64-bit hash: hashing is a fraction of the
+// cost of counting (which a pasted list of half a million lines makes
+// longer than a frame), and unlike a kept copy to compare with it costs no
+// memory (a copy was a second 498 MB beside a 498 MB workspace). An edit
+// the keyword editor makes is followed in time proportional to the lines
+// it touches, never to the whole text (apply).
 #pragma once
 
 #include <cstddef>
@@ -26,45 +28,65 @@ public:
     };
 
     // A text counted ahead, on a worker, for a group about to take it whole
-    // or at its end (a table split into groups): the copy to keep with it.
+    // or at its end (a table split into groups): what of() would find in
+    // it, its hash included, and no copy of it.
     struct CountedText {
-        std::string text;
+        std::size_t size = 0;
+        std::uint64_t hash = 0;
         Counts counts;
         std::vector<std::size_t> starts{0};
     };
     // Any thread: reads nothing but `text`.
-    static CountedText count(std::string text);
+    static CountedText count(std::string_view text);
 
     // The counts of `text`, the text of the group at `index`.
     const Counts& of(std::size_t index, std::string_view text);
+    // A new frame begins: within one frame a text already checked, still at
+    // the same place and of the same length, is not hashed again (the
+    // group card and the pattern card both ask for every group). Only
+    // apply() may change a text in place during a frame. Without frames
+    // every call checks.
+    void new_frame() { ++frame_; }
     // The keyword count of every group, in order.
     std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
     // Byte offset of every line's first byte in the text last given to
     // of(index, ...): entry 0 is 0, one more after each line feed.
-    const std::vector<std::size_t>& line_starts(std::size_t index) const { return entries_.at(index).starts; }
+    const std::vector<std::size_t>& line_starts(std::size_t index) const {
+        const std::vector<std::size_t>& starts = entries_.at(index).starts;
+        return starts.empty() ? single_line_ : starts;
+    }
     // The counts kept for `index`, as of() last gave them or apply() left them.
     const Counts& kept(std::size_t index) const { return entries_.at(index).counts; }
     // Changes each time the text of `index` is counted afresh, that is when
     // it was changed by anything but apply(): a load, a reset, a drop.
     std::uint64_t generation(std::size_t index) const { return entries_.at(index).generation; }
-    // Follows `edit`, just applied to the text last given for `index`,
-    // which must be unchanged otherwise.
-    void apply(std::size_t index, const TextEdit& edit);
-    // Group `index`'s text is now `text`, which is `counted.text` itself or
-    // the text counted last followed by it (directly or after one line
+    // Applies `edit` to `text`, the text last given for `index` (unchanged
+    // since), and follows it.
+    void apply(std::size_t index, std::string& text, const TextEdit& edit);
+    // Group `index`'s text is now `text`, which is the counted text itself
+    // or the text counted last followed by it (directly or after one line
     // feed): the counts made ahead are taken instead of a pass over the
     // text. Anything else is left for of() to count.
     void adopt(std::size_t index, std::string_view text, CountedText counted);
 
 private:
+    static std::uint64_t hash_of(std::string_view text);
+    static std::uint64_t empty_hash() { return hash_of({}); }
     struct Entry {
-        std::string text;
+        std::size_t size = 0;
+        std::uint64_t hash = empty_hash();
+        const char* data = nullptr;      // where the text was in checked_frame
+        std::uint64_t checked_frame = 0;
         Counts counts;
-        std::vector<std::size_t> starts{0};
+        // Empty for a text of one line: a million one-line groups then
+        // cost no list each (32 MB and a million allocations).
+        std::vector<std::size_t> starts;
         std::uint64_t generation = 0;
     };
     std::vector<Entry> entries_;
+    std::vector<std::size_t> single_line_{0};  // the starts of every one-line text
     std::uint64_t recounts_ = 0;
+    std::uint64_t frame_ = 0;  // 0: no frame begun
 };
 
 }  // namespace kalvo

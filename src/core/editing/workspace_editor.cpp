@@ -423,8 +423,8 @@ void WorkspaceEditor::end_typing(Workspace& workspace) {
 }
 
 void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_point now) {
+    if (has_shape(workspace, shape_)) return;
     WorkspaceShape shape = shape_of(workspace);
-    if (shape == shape_) return;
     if (shape.names.size() != shape_.names.size()) {
         // Groups added or removed behind the editor's back: no step can
         // carry that back out, so the history starts over from here.

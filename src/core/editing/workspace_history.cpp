@@ -113,6 +113,13 @@ WorkspaceShape shape_of(const Workspace& workspace) {
     return shape;
 }
 
+bool has_shape(const Workspace& workspace, const WorkspaceShape& shape) {
+    const auto same_name = [](const GroupData& group, const std::string& name) { return group.name == name; };
+    return workspace.options == shape.options && workspace.patterns == shape.patterns &&
+           std::equal(workspace.groups.begin(), workspace.groups.end(), shape.names.begin(), shape.names.end(),
+                      same_name);
+}
+
 std::size_t HistoryStep::bytes() const {
     std::size_t total = sizeof *this + label.capacity();
     for (const TextChange& c : changes)

@@ -30,6 +30,9 @@ struct WorkspaceShape {
 };
 
 WorkspaceShape shape_of(const Workspace& workspace);
+// Whether `workspace` has `shape`, without copying anything: checked after
+// every frame, when a copy of a million patterns would cost the frame.
+bool has_shape(const Workspace& workspace, const WorkspaceShape& shape);
 
 // One change of a text or of the list of group texts, as carried out.
 struct TextChange {

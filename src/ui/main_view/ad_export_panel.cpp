@@ -79,7 +79,8 @@ bool ad_group_choice(CombinatorApp& app, ExportProfile& p, const ThemePalette& t
                            p.ad_group_mode, theme);
     if (p.ad_group_mode == AdGroupMode::GroupKeyword) {
         ImGui::SameLine();
-        const auto& groups = app.results_workspace.groups;
+        const std::vector<GroupData> no_groups;
+        const auto& groups = app.results_workspace ? app.results_workspace->groups : no_groups;
         ImGui::SetNextItemWidth(160.0f);
         if (ImGui::BeginCombo("##ad_group_group", shown_group_name(groups, p.ad_group_group).c_str())) {
             for (std::size_t g = 0; g < groups.size(); ++g)

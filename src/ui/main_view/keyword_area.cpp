@@ -157,8 +157,7 @@ public:
 private:
     void splice(TextEdit edit) {
         step_inserted_size_ = edit.inserted.size();
-        apply_edit(m_.text, edit);
-        m_.counts.apply(m_.group, edit);
+        m_.counts.apply(m_.group, m_.text, edit);
         note_group_edit_in_context(m_.group, edit);
         edits_.push_back(std::move(edit));
     }

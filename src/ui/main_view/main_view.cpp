@@ -27,6 +27,7 @@ constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top
 
 void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##groups_card", theme);
+    app.group_counts.new_frame();
     GroupCardEvents group_events = draw_group_card({app.workspace, app.editor, edit_time(app)}, theme, app.file_drops,
                                                    &app.group_counts, &app.keyword_areas);
     end_card();
@@ -36,6 +37,8 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
         app.action_requests.push_back(
             PastedText{paste.group, std::move(paste.pasted), std::move(paste.before), std::move(paste.after)});
     }
+    // Before the bar: a split landing there takes this frame's value.
+    const bool table_changes = group_events.paste || app.table_offer || app.table_import || app.table_split;
     if (app.table_offer || app.table_import || app.table_split) {
         const TableOfferChoice choice = draw_table_offer_bar(app, theme);
         gap(kCardGap);
@@ -46,8 +49,11 @@ void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     }
     if (group_events.import_clicked) app.action_requests.push_back(ActionId::ImportTable);
 
+    // A paste or a table split may have put other texts in place: the
+    // pattern card checks every text again.
+    if (table_changes) app.group_counts.new_frame();
     begin_card("##patterns_card", theme);
-    draw_pattern_card({app.workspace, app.editor, edit_time(app)}, theme, &app.group_counts);
+    draw_pattern_card({app.workspace, app.editor, edit_time(app)}, theme, &app.group_counts, &app.selector_sizes);
     end_card();
     gap(kCardGap);
 

@@ -14,6 +14,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/combinator/engine.hpp"
@@ -63,9 +65,28 @@ void gap_below(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + poi
 // Names of the groups on selectors and in the lists (unnamed groups by
 // position), made when asked for: a workspace may hold a million groups and
 // a frame shows a few. A selector's text is measured once a frame per group.
+// What the selector sizes were measured with: the font and size in use,
+// and the glyphs the atlas holds (a text measured before its glyphs were
+// added measures differently after).
+std::uint64_t font_state() {
+    std::uint64_t state = reinterpret_cast<std::uintptr_t>(ImGui::GetFont());
+    state = state * 31 + static_cast<std::uint64_t>(ImGui::GetFontSize() * 64.0f);
+    if (const FontLibrary* library = FontLibrary::of_current_context()) {
+        state = state * 31 + static_cast<std::uint64_t>(library->build_count());
+        state = state * 31 + static_cast<std::uint64_t>(library->glyphs_added());
+    }
+    return state;
+}
+
 class GroupLabels {
 public:
-    explicit GroupLabels(const std::vector<GroupData>& groups) : groups_(groups) {}
+    GroupLabels(const std::vector<GroupData>& groups, SelectorSizes& sizes)
+        : groups_(groups), sizes_(sizes), checked_(groups.size() + 1, false) {
+        const std::uint64_t state = font_state();
+        if (sizes_.font_state != state) sizes_.entries.clear();
+        sizes_.font_state = state;
+        sizes_.entries.resize(groups.size() + 1);
+    }
     std::size_t size() const { return groups_.size(); }
     std::string label(std::size_t g) const {
         return groups_[g].name.empty() ? fill_template(txt::kGroupName, {std::to_string(g + 1)}) : groups_[g].name;
@@ -73,18 +94,30 @@ public:
     std::string selector_text(std::size_t g) const {
         return fill_template(txt::kSelector, {g < groups_.size() ? label(g) : std::string(txt::kUnknownGroup)});
     }
-    // The size of the selector text showing g, measured once a frame.
+    // The size of the selector text showing g: its name checked once a
+    // frame, its text measured when the name changed.
     ImVec2 selector_text_size(std::size_t g) {
         const std::size_t slot = std::min(g, groups_.size());  // every unknown index reads "?"
-        if (sizes_.size() <= slot) sizes_.resize(groups_.size() + 1, ImVec2(-1.0f, -1.0f));
-        ImVec2& size = sizes_[slot];
-        if (size.x < 0.0f) size = text_size(selector_text(g), kSelectorSize);
-        return size;
+        SelectorSizes::Entry& entry = sizes_.entries[slot];
+        if (!checked_[slot]) {
+            checked_[slot] = true;
+            // The unknown entry takes the place of a removed last group: its
+            // hash must differ from any name's, the empty one included.
+            const bool known = slot < groups_.size();
+            const std::uint64_t hash = known ? std::hash<std::string_view>{}(groups_[slot].name) : kUnknownHash;
+            if (entry.width < 0.0f || entry.name_hash != hash) {
+                const ImVec2 size = text_size(selector_text(g), kSelectorSize);
+                entry = {hash, size.x, size.y};
+            }
+        }
+        return {entry.width, entry.height};
     }
 
 private:
+    static constexpr std::uint64_t kUnknownHash = 0x9e3779b97f4a7c15;
     const std::vector<GroupData>& groups_;
-    std::vector<ImVec2> sizes_;  // per group and one for unknown indices; negative until measured
+    SelectorSizes& sizes_;
+    std::vector<bool> checked_;  // entries whose name this frame has checked
 };
 
 // Text drawn by hand at `pos` in the current font: user-given names may
@@ -402,12 +435,14 @@ StripeColour pattern_stripe_colour(Rgb input_bg) {
     return {straight(p.r), straight(p.g), straight(p.b), p.a};
 }
 
-void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* text_counts) {
+void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* text_counts,
+                       SelectorSizes* selector_sizes) {
     const Workspace& workspace = edits.workspace;
     header(edits, theme);
     gap_below(kHeaderGap);
 
-    GroupLabels labels(workspace.groups);
+    SelectorSizes this_frame;
+    GroupLabels labels(workspace.groups, selector_sizes != nullptr ? *selector_sizes : this_frame);
     const std::vector<std::uint64_t> counts =
         text_counts != nullptr ? text_counts->keyword_counts(workspace.groups) : keyword_counts(workspace.groups);
     const std::size_t count_at_start = workspace.patterns.size();

@@ -10,12 +10,14 @@
 #include "core/combinator/group_text_counts.hpp"
 #include "ui/main_view/workspace_edits.hpp"
 #include "ui/theme/palette.hpp"
+#include "ui/main_view/selector_sizes.hpp"
 
 namespace kalvo::ui {
 
 // `counts` keeps the group texts' counts from frame to frame (null:
-// counted afresh).
-void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* counts = nullptr);
+// counted afresh), `sizes` the selector sizes (null: measured afresh).
+void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* counts = nullptr,
+                       SelectorSizes* sizes = nullptr);
 
 // Fill of every second pattern row: `input_bg` at 30 % strength, scaled in
 // linear light as a premultiplied colour and handed to ImGui (which blends

@@ -106,8 +106,8 @@ bool run_guarded(CombinatorApp& app, std::uint64_t memory_budget, const RunFunct
         return run(groups, patterns, options, results, control);
     };
     if (!app.run_job) app.run_job = std::make_unique<BackgroundRun>();
-    app.running_workspace = app.workspace;
-    app.run_job->start(app.workspace, std::move(guarded));
+    app.running_workspace = std::make_shared<const Workspace>(app.workspace);
+    app.run_job->start(app.running_workspace, std::move(guarded));
     return collect_run(app, wait);
 }
 
