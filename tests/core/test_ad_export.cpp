@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "../ad_export_fixture.hpp"
@@ -296,6 +297,26 @@ TEST(AdValidation, CountsPerRuleForEachPlatform) {
         EXPECT_EQ(r.rejected, c.rejected);
         EXPECT_EQ(static_cast<std::uint64_t>(std::count(flags.begin(), flags.end(), 1)), c.rejected);
     }
+}
+
+TEST(AdValidation, ProgressCountsEveryEntryCheckedOnceWhateverTheAdGroupSize) {
+    // Sizes around the reporting step of 65,536 entries, and an empty group.
+    const std::size_t sizes[] = {0, 1, 65'535, 65'536, 65'537, 3 * 65'536 + 5};
+    ResultList list;
+    for (std::size_t i = 0; i < 3 * 65'536 + 5; ++i) list.push_back("k" + std::to_string(i));
+    std::vector<std::uint32_t> order(list.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<std::uint8_t> flags(list.size());
+    AdValidator validator(default_profile(AdPlatform::GoogleAds), {});
+    std::atomic<std::uint64_t> done{0};
+    std::uint64_t expected = 0;
+    for (std::size_t size : sizes) {
+        validator.check_ad_group(list, std::span<const std::uint32_t>(order).first(size),
+                                 std::span<std::uint8_t>(flags).first(size), &done);
+        expected += size;
+        EXPECT_EQ(done.load(), expected) << "after an ad group of " << size;
+    }
+    EXPECT_EQ(validator.report().checked, expected);
 }
 
 TEST(AdValidation, SummariesCountCharactersAndShowExamples) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <future>
 #include <thread>
@@ -45,6 +46,11 @@ TEST(ThreadCpu, ANewThreadIsListedAndItsCpuIsCountedByItsId) {
     EXPECT_GE(threads_cpu_ms(now), threads_cpu_ms({busy_id}));
     done.set_value();
     busy.join();
+    // The kernel lets go of a joined thread a moment after join returns:
+    // waited for, not assumed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (threads_cpu_ms({busy_id}) != 0.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(threads_cpu_ms({busy_id}), 0.0) << "an ended thread counts no more";
 }
 #endif

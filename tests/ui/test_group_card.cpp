@@ -206,6 +206,27 @@ TEST_F(GroupCardTest, ManyGroupsShrinkWithoutFailing) {
     }
 }
 
+TEST_F(GroupCardTest, InNarrowColumnsTheCountNeverLiesUnderTheRemoveButton) {
+    // 8 columns leave room for both; at 12 and 20 the count gives way.
+    for (std::size_t n : {8u, 12u, 20u}) {
+        SCOPED_TRACE(n);
+        app.workspace = workspace_of(std::vector<std::string>(n, lines(60)), {{0}});
+        ui.step(2);
+        ASSERT_EQ(ui.log().count(kRemove), n);
+        std::size_t counts = 0;
+        for (const auto& item : ui.log().items) {
+            if (item.label != "(60)") continue;
+            ++counts;
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto& remove = ui.require(kRemove, static_cast<int>(i));
+                EXPECT_FALSE(item.min.x < remove.max.x && remove.min.x < item.max.x)
+                    << "a count at x " << item.min.x << " overlaps remove button " << i;
+            }
+        }
+        if (n == 8) EXPECT_EQ(counts, n);
+    }
+}
+
 // A column past the window's edge is not drawn, but its lines still set
 // the row's height and its keywords still count.
 TEST_F(GroupCardTest, AHiddenTallColumnStillSetsTheRowsHeight) {

@@ -10,6 +10,7 @@
 #include "app/frame.hpp"
 #include "core/combinator/engine.hpp"
 #include "ui/theme/apply_theme.hpp"
+#include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
@@ -109,6 +110,21 @@ TEST_F(ResultWheel, AtTheListsBottomTheWheelDownScrollsThePage) {
     wheel_at(list_point(), -1.0f);
     EXPECT_EQ(first_line(), bottom);
     EXPECT_LT(page_top(), page) << "at the list's end the wheel scrolls the page";
+}
+
+// The question after an XLSX save with more results than a sheet holds
+// is drawn below the action row, usually below the window's edge: it is
+// scrolled into view once, and the page is the user's again after that.
+TEST_F(ResultWheel, TheSheetOverflowQuestionIsScrolledIntoViewOnce) {
+    ui.step();
+    ASSERT_GT(ui.require(ui::text::kCopyButton).max.y, 700.0f) << "the row must start below the window's edge";
+    app.xlsx_overflow_asked = true;
+    ui.step(2);
+    EXPECT_LE(ui.require(ui::text::kXlsxAsCsv).max.y, 700.0f);
+    const float shown = page_top();
+    wheel_at({500, 100}, 2.0f);
+    ui.step(2);
+    EXPECT_GT(page_top(), shown) << "the page went back to the question";
 }
 
 }  // namespace

@@ -181,6 +181,29 @@ TEST_F(ResultViewTest, ANewRunDropsTheOldSelection) {
     EXPECT_EQ(clipboard, "");
 }
 
+TEST_F(ResultsCardTest, ANewRunShowsItsFirstEntryWhereverTheOldListWasScrolled) {
+    auto numbered = [](const char* stem, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += stem + std::to_string(i) + "\n";
+        return text;
+    };
+    app.workspace.groups[0].text = numbered("a", 300);
+    app.workspace.groups[1].text = "x";
+    run_and_wait();
+    ui.click("a1 x");
+    ui.press_key(ImGuiKey_End);
+    ui.require("a299 x");
+
+    // Fewer entries than the old list was scrolled past, and more.
+    for (int count : {200, 400}) {
+        app.workspace.groups[0].text = numbered("c", count);
+        run_and_wait();
+        ui.require("c0 x");
+        EXPECT_EQ(ui.find("c" + std::to_string(count - 1) + " x"), nullptr) << count;
+        ui.press_key(ImGuiKey_End);  // scrolled to the end again for the next case
+    }
+}
+
 TEST_F(ResultsCardTest, TenMillionLinesScrollExactlyToTheLastEntry) {
     constexpr int kCount = 10'000'000;
     for (int i = 0; i < kCount; ++i) app.results.push_back(std::to_string(i));

@@ -263,8 +263,7 @@ PrepareOutcome prepare_ad_export(const ResultList& results, const Workspace& wor
     for (const auto& g : plan->ad_groups) {
         validator.check_ad_group(plan->entries(),
                                  std::span<const std::uint32_t>(plan->order).subspan(g.begin, g.end - g.begin),
-                                 std::span<std::uint8_t>(plan->rejected).subspan(g.begin, g.end - g.begin));
-        if (progress != nullptr) progress->fetch_add(g.end - g.begin, std::memory_order_relaxed);
+                                 std::span<std::uint8_t>(plan->rejected).subspan(g.begin, g.end - g.begin), progress);
     }
     plan->report = validator.report();
     out.plan = std::move(plan);

@@ -163,7 +163,8 @@ std::uint32_t AdValidator::check_text(std::string_view text) {
 }
 
 void AdValidator::check_ad_group(const ResultList& list, std::span<const std::uint32_t> entries,
-                                 std::span<std::uint8_t> flags) {
+                                 std::span<std::uint8_t> flags, std::atomic<std::uint64_t>* progress) {
+    constexpr std::size_t kProgressStep = 1 << 16;  // entries between two progress reports
     const DuplicateRule duplicates = rules_of(profile_.platform).duplicates;
     const bool find_duplicates = duplicates != DuplicateRule::None || broad_;
     // Two open-addressing tables in one: duplicates and word-order variants,
@@ -212,6 +213,8 @@ void AdValidator::check_ad_group(const ResultList& list, std::span<const std::ui
         const bool rejected = (found & kRejectingBits) != 0;
         flags[i] = rejected ? 1 : 0;
         if (rejected) ++report_.rejected;
+        if (progress != nullptr && ((i + 1) % kProgressStep == 0 || i + 1 == entries.size()))
+            progress->fetch_add(i % kProgressStep + 1, std::memory_order_relaxed);
     }
 }
 

@@ -62,7 +62,11 @@ class AdValidator {
 public:
     AdValidator(const ExportProfile& profile, ValidationTarget target);
     // Checks one ad group's entries; flags[i] is set for refused entries[i].
-    void check_ad_group(const ResultList& list, std::span<const std::uint32_t> entries, std::span<std::uint8_t> flags);
+    // `progress` (may be null) grows by the entries checked as they are
+    // checked, also within one ad group: a single ad group of all results
+    // is the usual case, and it takes seconds for ten million.
+    void check_ad_group(const ResultList& list, std::span<const std::uint32_t> entries, std::span<std::uint8_t> flags,
+                        std::atomic<std::uint64_t>* progress = nullptr);
     const ValidationReport& report() const { return report_; }
 
 private:

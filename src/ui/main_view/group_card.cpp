@@ -204,8 +204,14 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
     // The frame's outline is the field's: accent while hovered or typed in.
     paint_outline(draw, area_min, area_max, field_outline(theme), kAreaRadius);
 
-    ImGui::SetCursorScreenPos(count_pos);
-    label(count_text(result.count), kCountFontSize, theme.text_muted);
+    // In a column too narrow for both, the remove button keeps its place and
+    // the count gives way: drawn under the button, neither could be read.
+    const std::string count_label = count_text(result.count);
+    // (Half a point of slack: the name field was narrowed to make it fit exactly.)
+    if (text_size(count_label, kCountFontSize).x <= origin.x + width - remove_size.x - count_pos.x + 0.5f) {
+        ImGui::SetCursorScreenPos(count_pos);
+        label(count_label, kCountFontSize, theme.text_muted);
+    }
 
     ImGui::PopClipRect();
     ImGui::PopID();

@@ -31,13 +31,15 @@ struct ResultViewState {
     std::uint64_t anchor = 0;       // where the selection started
     std::uint64_t caret = 0;        // where it ends (either side of anchor)
     std::uint64_t selected_of = 0;  // result count the selection was made in; 0 = none
+    std::uint64_t scrolled_of = 0;  // result count first_line was scrolled in
     bool focused = false;           // keyboard commands go to the view
 };
 
 // Storage keys of one view. ImGuiStorage holds 32-bit ints, so each 64-bit
 // line number takes two slots.
 struct Keys {
-    ImGuiID first_lo, first_hi, anchor_lo, anchor_hi, caret_lo, caret_hi, of_lo, of_hi, focused, row_lo, row_hi;
+    ImGuiID first_lo, first_hi, anchor_lo, anchor_hi, caret_lo, caret_hi, of_lo, of_hi, focused, row_lo, row_hi,
+        scrolled_lo, scrolled_hi;
 };
 
 Keys keys_for(const char* str_id) {
@@ -45,7 +47,8 @@ Keys keys_for(const char* str_id) {
     Keys k{ImGui::GetID("first_lo"), ImGui::GetID("first_hi"), ImGui::GetID("anchor_lo"),
            ImGui::GetID("anchor_hi"), ImGui::GetID("caret_lo"),  ImGui::GetID("caret_hi"),
            ImGui::GetID("of_lo"),     ImGui::GetID("of_hi"),     ImGui::GetID("focused"),
-           ImGui::GetID("row_lo"),    ImGui::GetID("row_hi")};
+           ImGui::GetID("row_lo"),    ImGui::GetID("row_hi"),    ImGui::GetID("scrolled_lo"),
+           ImGui::GetID("scrolled_hi")};
     ImGui::PopID();
     return k;
 }
@@ -68,6 +71,7 @@ ResultViewState load(const ImGuiStorage& s, const Keys& k) {
     st.selected_of = get_u64(s, k.of_lo, k.of_hi);
     st.focused = s.GetBool(k.focused);
     st.first_row = get_u64(s, k.row_lo, k.row_hi);
+    st.scrolled_of = get_u64(s, k.scrolled_lo, k.scrolled_hi);
     return st;
 }
 
@@ -78,6 +82,7 @@ void store(ImGuiStorage& s, const Keys& k, const ResultViewState& st) {
     set_u64(s, k.of_lo, k.of_hi, st.selected_of);
     s.SetBool(k.focused, st.focused);
     set_u64(s, k.row_lo, k.row_hi, st.first_row);
+    set_u64(s, k.scrolled_lo, k.scrolled_hi, st.scrolled_of);
 }
 
 // Lines an entry takes: one more than the line feeds it holds.
@@ -211,6 +216,11 @@ ResultViewAction draw_result_view(const char* str_id, const ResultList& results,
 
     // A selection made in another result list means nothing in this one.
     if (st.selected_of != n) st.selected_of = 0;
+    // A new run's list is read from its first entry: the old list's scroll
+    // position would open it at some line in its middle or at its end. (A
+    // run giving the same count keeps the place, as the selection does.)
+    if (st.scrolled_of != n) st.first_line = st.first_row = 0;
+    st.scrolled_of = n;
     Spot top = std::min(Spot{st.first_line, st.first_row}, max_spot);
     if (n > 0 && top.line >= lines_in(results[top.entry])) top.line = 0;
     if (highlight.reveal && *highlight.reveal < n) {

@@ -23,6 +23,7 @@ constexpr float kCopyFontSize = 13.0f;
 constexpr float kCopyRounding = 8.0f;
 const ImVec2 kCopyMinSize{140.0f, 32.0f};
 constexpr float kButtonGap = 4.0f;
+constexpr const char* kOverflowShownKey = "##xlsx_overflow_shown";  // state: the question was scrolled to
 
 bool copy_button(const ThemePalette& theme) {
     const std::string shown = display_label(text::kCopyButton);
@@ -56,6 +57,15 @@ void draw_xlsx_overflow_question(CombinatorApp& app, const ThemePalette& theme) 
     const bool csv = secondary_button(text::kXlsxAsCsv, theme);
     ImGui::SameLine();
     const bool cancel = secondary_button(text::kImportCancel, theme);
+    // It appears below the action row, mostly below the window's edge, in
+    // answer to a shortcut or a click higher up: brought into view in the
+    // frame it appears in, and left where the user scrolls after that.
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID shown_id = ImGui::GetID(kOverflowShownKey);
+    if (!storage.GetBool(shown_id)) {
+        ImGui::SetScrollHereY(1.0f);
+        storage.SetBool(shown_id, true);
+    }
     if (split) app.action_requests.push_back(ActionId::SaveResultsSheets);
     else if (csv) app.action_requests.push_back(ActionId::SaveResultsCsv);
     else if (cancel) app.xlsx_overflow_asked = false;
@@ -84,6 +94,7 @@ void draw_results_actions(CombinatorApp& app, const ThemePalette& theme) {
     if (load_workspace) app.action_requests.push_back(ActionId::LoadWorkspace);
     draw_ad_export_panel(app, theme);
     if (app.xlsx_overflow_asked) draw_xlsx_overflow_question(app, theme);
+    else ImGui::GetStateStorage()->SetBool(ImGui::GetID(kOverflowShownKey), false);
 }
 
 }  // namespace kalvo::ui
