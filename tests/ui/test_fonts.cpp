@@ -154,9 +154,13 @@ TEST_F(FontFixture, GroupTextScannedAheadIsNotedWithoutAPassOverIt) {
     const ui::text::ScannedText scanned = ui::text::scan_text("뷁\n뷁쀍\n😀");
     EXPECT_EQ(scanned.characters, "뷁쀍😀");
     // A text that does not follow the noted copy is left for note_app_text.
-    fonts.adopt_group_text(0, "zz\n" + scanned.copy, scanned);
+    const std::string scanned_text = "뷁\n뷁쀍\n😀";
+    fonts.adopt_group_text(0, "zz\n" + scanned_text, scanned);
     EXPECT_FALSE(fonts.has_pending());
-    app.workspace.groups[0].text = "a\n" + scanned.copy;
+    // Nor does a text whose new part is not the scanned one.
+    fonts.adopt_group_text(0, "a\n뷁\n뷁쀍\n😁", scanned);
+    EXPECT_FALSE(fonts.has_pending());
+    app.workspace.groups[0].text = "a\n" + scanned_text;
     fonts.adopt_group_text(0, app.workspace.groups[0].text, scanned);
     EXPECT_TRUE(fonts.has_pending());
     EXPECT_TRUE(fonts.add_pending_glyphs(kNoBudget));
