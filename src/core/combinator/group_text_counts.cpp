@@ -49,13 +49,15 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
     // of one length with one hash (odds of 2^-64 per change) would keep
     // the old counts until the next change.
     const bool checked = frame_ != 0 && entry.checked_frame == frame_ && entry.data == text.data();
-    const bool same = entry.size == text.size() && (checked || entry.hash == hash_of(text));
+    const bool same =
+        entry.size == text.size() && (checked || (!entry.hash_stale && entry.hash == hash_of(text)));
     entry.data = text.data();
     entry.checked_frame = frame_;
     entry.revision = revision;
     if (!same) {
         entry.size = text.size();
         entry.hash = hash_of(text);
+        entry.hash_stale = false;
         entry.counts.keywords = count_keywords(text);
         entry.starts.clear();
         if (text.find('\n') != std::string_view::npos) {
@@ -91,6 +93,7 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
         revision = 0;
         entry.size = counted.size;
         entry.hash = counted.hash;
+        entry.hash_stale = false;
         entry.counts = counted.counts;
         entry.starts = std::move(counted.starts);
         if (entry.starts.size() <= 1) entry.starts.clear();  // one line: no list of its own
@@ -102,7 +105,7 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
         // hash (the one of() takes each frame anyway): no count, no copy.
         const std::size_t kept = entry.size;
         const bool joined = kept + 1 == offset && text[kept] == '\n';
-        if (kept != offset && !joined) return;
+        if ((kept != offset && !joined) || entry.hash_stale) return;
         if (!joined && kept > 0 && text[kept - 1] != '\n') return;  // the tail would lengthen the last line
         const std::optional<std::uint64_t> hash = hash_after_head(text, kept, entry.hash);
         if (!hash) return;
@@ -128,7 +131,10 @@ void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit
     const std::uint64_t after = count_keywords(lines_around(text, edit.at, edit.at + edit.inserted.size()));
     entry.counts.keywords = entry.counts.keywords - before + after;
     entry.size = text.size();
-    entry.hash = hash_of(text);
+    // A caller without revisions tells the text by its hash in the next
+    // frame; one with them moves the revision along (revised).
+    entry.hash_stale = entry.revision != 0;
+    if (!entry.hash_stale) entry.hash = hash_of(text);
     entry.data = text.data();
     entry.checked_frame = frame_;
 

@@ -88,6 +88,10 @@ private:
     struct Entry {
         std::size_t size = 0;
         std::uint64_t hash = empty_hash();
+        // apply() followed an edit of a text of known revision without
+        // hashing it again (8 ms for 166 MB, at every key): the hash is of
+        // no text now, and the text is told by its revision alone.
+        bool hash_stale = false;
         std::uint64_t revision = 0;      // the editor's, of the text counted; 0: unknown
         const char* data = nullptr;      // where the text was in checked_frame
         std::uint64_t checked_frame = 0;
