@@ -491,7 +491,8 @@ std::optional<std::string> WorkspaceEditor::undo(Workspace& workspace) {
     end_typing(workspace);
     const HistoryStep* step = history_.undo(workspace);
     shape_ = shape_of(workspace);
-    if (step != nullptr) texts_replaced(workspace);
+    // A step of names, patterns or options only leaves every text as it was.
+    if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;
     if (step == nullptr) return std::nullopt;
     return step->label;
@@ -502,7 +503,8 @@ std::optional<std::string> WorkspaceEditor::redo(Workspace& workspace) {
     end_typing(workspace);
     const HistoryStep* step = history_.redo(workspace);
     shape_ = shape_of(workspace);
-    if (step != nullptr) texts_replaced(workspace);
+    // A step of names, patterns or options only leaves every text as it was.
+    if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;
     if (step == nullptr) return std::nullopt;
     return step->label;
