@@ -41,7 +41,7 @@ PlannedSplit plan_split(Table table, const TableSplitOptions& options, std::atom
     planned.fill = plan_table_split(table, options, cells_done);
     for (const GroupFill& group : planned.fill.groups) {
         planned.counted.push_back(GroupTextCounts::count(group.lines));
-        planned.scanned.push_back(ui::text::scan_text(group.lines));
+        planned.scanned.push_back(ui::text::scan_text(group.lines));  // no copy of the lines
     }
     return planned;
 }
@@ -52,8 +52,9 @@ void adopt_split_texts(CombinatorApp& app, std::size_t first, PlannedSplit& plan
     for (std::size_t i = 0; i < planned.counted.size() && first + i < app.workspace.groups.size(); ++i) {
         if (planned.counted[i].size == 0) continue;
         const std::string& text = app.workspace.groups[first + i].text;
-        app.group_counts.adopt(first + i, text, std::move(planned.counted[i]));
-        ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]));
+        const std::uint64_t revision = app.editor.text_revision(app.workspace, first + i);
+        app.group_counts.adopt(first + i, text, std::move(planned.counted[i]), revision);
+        ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]), revision);
     }
 }
 

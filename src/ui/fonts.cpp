@@ -18,6 +18,7 @@
 #include <imgui_internal.h>
 
 #include "app/combinator_app.hpp"
+#include "core/text_hash.hpp"
 #include "platform/font_lookup.hpp"
 #include "platform/utf8_path.hpp"
 #include "ui/glyphs/font_internals.hpp"
@@ -123,44 +124,62 @@ void FontLibrary::note_name(std::string_view utf8) {
     note_into(utf8, names_);
 }
 
-void FontLibrary::note_group_text(std::size_t index, const std::string& text) {
+void FontLibrary::note_group_text(std::size_t index, std::string_view text, std::uint64_t revision) {
     if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
-    std::string& noted = noted_group_texts_[index];
-    if (noted == text) return;
-    note_text(text);
-    // Room for the editor's edits, which this copy follows (note_group_edit).
-    noted.reserve(text.size() + text.size() / 8);
-    noted = text;
+    NotedText& noted = noted_group_texts_[index];
+    const bool same_place = noted.data == text.data() && noted.size == text.size();
+    if (revision != 0 && noted.revision == revision && same_place) return;
+    const std::uint64_t hash = text_hash(text);
+    if (noted.size != text.size() || noted.hash != hash) note_text(text);
+    noted = {revision, text.data(), text.size(), hash};
 }
 
 void FontLibrary::note_group_edit(std::size_t index, const TextEdit& edit) {
     note_text(edit.inserted);
-    if (index >= noted_group_texts_.size()) return;
-    std::string& noted = noted_group_texts_[index];
-    if (edit.at + edit.erased <= noted.size()) apply_edit(noted, edit);
+    // The hash no longer tells the text: without a revision (see
+    // group_text_revised) the next note_app_text decodes it all.
+    if (index < noted_group_texts_.size()) noted_group_texts_[index].hash.reset();
 }
 
-void FontLibrary::adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned) {
-    if (scanned.copy.size() > text.size()) return;
+void FontLibrary::group_text_revised(std::size_t index, std::string_view text, std::uint64_t before,
+                                     std::uint64_t after) {
+    if (index >= noted_group_texts_.size() || before == 0) return;
+    NotedText& noted = noted_group_texts_[index];
+    if (noted.revision == before) noted = {after, text.data(), text.size(), std::nullopt};
+}
+
+void FontLibrary::adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned,
+                                   std::uint64_t revision) {
+    if (scanned.size > text.size()) return;
     if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
-    std::string& noted = noted_group_texts_[index];
-    const std::size_t offset = text.size() - scanned.copy.size();
-    if (offset == 0) {
-        noted = std::move(scanned.copy);
-    } else {
-        const std::size_t kept = noted.size();
+    NotedText& noted = noted_group_texts_[index];
+    const std::size_t offset = text.size() - scanned.size;
+    // The new part must be the text scanned, and what comes before it the
+    // text noted last: both are checked by their hashes (taken once, for
+    // the split), which also give the new text's hash.
+    if (text_hash(text.substr(offset)) != scanned.hash) return;
+    std::optional<std::uint64_t> hash = offset == 0 ? std::optional<std::uint64_t>(scanned.hash) : std::nullopt;
+    if (offset != 0) {
+        const std::size_t kept = noted.size;
         const bool joined = kept + 1 == offset && text[kept] == '\n';
-        if ((kept != offset && !joined) || text.compare(0, kept, noted) != 0) return;
-        noted.reserve(text.size() + text.size() / 8);
-        if (joined) noted += '\n';
-        noted += scanned.copy;
+        if ((kept != offset && !joined) || !noted.hash) return;
+        hash = hash_after_head(text, kept, *noted.hash);
+        if (!hash) return;
     }
+    noted = {revision, text.data(), text.size(), hash};
     note_text(scanned.characters);
 }
 
-void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned) {
+void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned,
+                                 std::uint64_t revision) {
     if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context()))
-        library->adopt_group_text(group, text, std::move(scanned));
+        library->adopt_group_text(group, text, std::move(scanned), revision);
+}
+
+void group_text_revised_in_context(std::size_t group, std::string_view text, std::uint64_t before,
+                                   std::uint64_t after) {
+    if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context()))
+        library->group_text_revised(group, text, before, after);
 }
 
 void note_group_edit_in_context(std::size_t group, const TextEdit& edit) {
@@ -192,10 +211,12 @@ void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
 
 void FontLibrary::note_app_text(const CombinatorApp& app) {
     const std::vector<GroupData>& groups = app.workspace.groups;
+    const std::span<const std::uint64_t> revisions = app.editor.text_revisions(app.workspace);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         note_name(groups[i].name);
-        note_group_text(i, groups[i].text);
+        note_group_text(i, groups[i].text, i < revisions.size() ? revisions[i] : 0);
     }
+    if (noted_group_texts_.size() > groups.size()) noted_group_texts_.resize(groups.size());
     const CombineOptions& options = app.workspace.options;
     for (const std::string* s : {&options.separator, &options.prefix, &options.suffix, &options.include_filter,
                                  &options.exclude_filter, &app.settings.default_separator})

@@ -99,14 +99,21 @@ public:
     // The ad export's profile fields, rule summaries and examples.
     void note_ad_export_text(const CombinatorApp& app);
     // An edit the keyword editor made to group `index`'s text: only the
-    // inserted text is looked at, and the text as last noted follows the
-    // edit, so the next note_app_text finds nothing new in the group.
+    // inserted text is looked at. Once the editor has moved the text's
+    // revision (group_text_revised), the next note_app_text finds nothing
+    // new in the group.
     void note_group_edit(std::size_t index, const TextEdit& edit);
-    // Group `index`'s text is now `text`, which is `scanned.copy` itself or
-    // the text noted last followed by it (directly or after one line feed):
-    // its characters as scanned ahead are noted instead of a pass over the
-    // text. Anything else is left for note_app_text.
-    void adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned);
+    // The edits noted for group `index` were reported to the editor, which
+    // moved the text's revision from `before` to `after`; `text` is the
+    // edited text. Nothing when the text noted last was not of `before`.
+    void group_text_revised(std::size_t index, std::string_view text, std::uint64_t before, std::uint64_t after);
+    // Group `index`'s text is now `text` (of revision `revision` in the
+    // editor), which is the scanned text itself or the text noted last
+    // followed by it (directly or after one line feed): its characters as
+    // scanned ahead are noted instead of a pass over the text. Anything
+    // else is left for note_app_text.
+    void adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned,
+                          std::uint64_t revision = 0);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
     // own copy of the pixels is freed) and sends later glyphs there too.
     // The texture must outlive the library's use of it.
@@ -195,7 +202,7 @@ private:
     void close_faces();
     void note_astral(char32_t c);
     void note_into(std::string_view utf8, CharSet& set);
-    void note_group_text(std::size_t index, const std::string& text);
+    void note_group_text(std::size_t index, std::string_view text, std::uint64_t revision);
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
@@ -214,10 +221,20 @@ private:
     CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
     CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
-    // Each group's text as last noted. Comparing with it costs a fraction of
-    // decoding again, which a pasted list of half a million lines would make
-    // a good part of every frame.
-    std::vector<std::string> noted_group_texts_;
+    // Each group's text as last noted, told without a copy of it: by the
+    // editor's revision (with its place and length), which costs nothing
+    // per frame, or where that is unknown by its length and hash, which
+    // costs a fraction of decoding again (a pasted list of half a million
+    // lines would make that a good part of every frame). A copy to compare
+    // with was a second 498 MB beside a 498 MB workspace, and comparing it
+    // took 25 ms of every frame.
+    struct NotedText {
+        std::uint64_t revision = 0;  // 0: unknown
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::optional<std::uint64_t> hash;  // none after an edit followed (note_group_edit)
+    };
+    std::vector<NotedText> noted_group_texts_;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
@@ -245,7 +262,11 @@ private:
 // context; nothing without one (headless drawing).
 void note_group_edit_in_context(std::size_t group, const TextEdit& edit);
 // adopt_group_text the same way.
-void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned);
+void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned,
+                                 std::uint64_t revision);
+// group_text_revised the same way.
+void group_text_revised_in_context(std::size_t group, std::string_view text, std::uint64_t before,
+                                   std::uint64_t after);
 
 // Text on its way to a label or button: the button emoji 📋 💾 📂 (above
 // U+FFFF, which 16-bit ImGui cannot draw) become the private-use code

@@ -115,7 +115,6 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         }
     }
 }
-
 }  // namespace
 }  // namespace kalvo
 
@@ -137,6 +136,48 @@ TEST(GroupTextCounts, AFrameChecksEachTextOnceAndTheNextAgain) {
     EXPECT_EQ(counts.of(0, text).keywords, 2u);
     std::string moved = "x\ny\nz";  // same length, elsewhere
     EXPECT_EQ(counts.of(0, moved).keywords, 3u);
+}
+
+// With the editor's revisions: a text of the revision counted last is not
+// looked at again, a new revision gets the text checked (and recounted when
+// it differs, at the same length too), and edits applied and then reported
+// as a new revision (revised) are taken without a count.
+TEST(GroupTextCounts, ARevisionTellsAChangedTextAndEditsFollowedKeepTheirCounts) {
+    struct Case {
+        const char* what;
+        bool reported;          // revised() called after the edit
+        bool changed_back;      // then changed in place to other content of the same length
+        std::uint64_t keywords; // what of() gives afterwards
+        bool counted_again;
+    };
+    const std::vector<Case> cases = {
+        {"an edit reported", true, false, 3, false},
+        {"an edit not reported", false, false, 3, true},
+        {"reported, then changed back to the same length", true, true, 1, true},
+        {"not reported, then changed back to the same length", false, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupTextCounts counts;
+        std::string text = "a\nb";
+        counts.new_frame();
+        EXPECT_EQ(counts.of(0, text, 1).keywords, 2u);
+        counts.new_frame();
+        counts.apply(0, text, {3, 0, "\nc"});
+        if (c.reported) counts.revised(0, 1, 2);
+        std::uint64_t revision = 2;
+        if (c.changed_back) {
+            text = "a b c";  // in place (the same buffer), the same length, one keyword
+            revision = 3;
+        }
+        const std::uint64_t generation = counts.generation(0);
+        counts.new_frame();
+        EXPECT_EQ(counts.of(0, text, revision).keywords, c.keywords);
+        EXPECT_EQ(counts.generation(0) != generation, c.counted_again);
+        EXPECT_EQ(counts.of(0, text, revision).lines, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        counts.new_frame();
+        EXPECT_EQ(counts.of(0, text, revision).keywords, c.keywords);
+    }
 }
 
 }  // namespace

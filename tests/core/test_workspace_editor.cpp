@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,22 @@ struct EditorState {
 
 struct EditorTest : ::testing::Test, EditorState {};
 
+// The window's caches take a group text of a revision they saw as the text
+// they saw then: no revision may ever name two different texts, whatever
+// path changed them, and every group has one.
+struct RevisionWatch {
+    std::map<std::uint64_t, std::string> seen;
+    void check(const EditorState& f) {
+        const std::span<const std::uint64_t> revisions = f.editor.text_revisions(f.ws);
+        ASSERT_EQ(revisions.size(), f.ws.groups.size());
+        for (std::size_t g = 0; g < revisions.size(); ++g) {
+            EXPECT_NE(revisions[g], 0u);
+            const auto [it, fresh] = seen.emplace(revisions[g], f.ws.groups[g].text);
+            if (!fresh) EXPECT_EQ(it->second, f.ws.groups[g].text) << "group " << g << " revision " << revisions[g];
+        }
+    }
+};
+
 TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
     struct Case {
         const char* label;
@@ -136,16 +155,22 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EditorState f;
+        RevisionWatch revisions;
+        revisions.check(f);
         const std::string before = dump(f.ws);
         c.edit(f);
+        revisions.check(f);
         const std::string after = dump(f.ws);
         ASSERT_NE(after, before);
         EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>(c.label));
+        revisions.check(f);
         EXPECT_EQ(dump(f.ws), before);
         EXPECT_EQ(f.editor.redo(f.ws), std::optional<std::string>(c.label));
+        revisions.check(f);
         EXPECT_EQ(dump(f.ws), after);
         EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>(c.label));
         EXPECT_EQ(f.editor.undo(f.ws), std::nullopt);
+        revisions.check(f);
         EXPECT_EQ(dump(f.ws), before);
     }
 }
@@ -158,14 +183,18 @@ TEST_F(EditorTest, SplitOfAPasteUndoesToTheTextBeforeThePaste) {
     for (const Case c : {Case{"paste on its own", false}, Case{"paste right after typing", true}}) {
         SCOPED_TRACE(c.what);
         EditorState f;
+        RevisionWatch revisions;
         const std::string before = dump(f.ws);
         if (c.typed_just_before) f.type_in_group(0, "a\nbq");
+        revisions.check(f);
         const std::string before_paste = f.ws.groups[0].text;
         f.type_in_group(0, before_paste + "\nu\tv", 50ms);
         f.frame(2s);  // the bar waited: the paste is a step of its own by now
         const std::string after_paste = f.ws.groups[0].text;
         const WorkspaceEditor::PastedText paste{0, before_paste, after_paste};
+        revisions.check(f);
         f.editor.fill_groups(f.ws, {0, false, {{"", "u"}, {"", "v"}}}, "표 나눠 넣기", &paste);
+        revisions.check(f);
         EXPECT_EQ(f.ws.groups[0].text, before_paste + "\nu");
         EXPECT_EQ(f.ws.groups[1].text, "x\nv");
         const std::string split = dump(f.ws);
@@ -174,11 +203,12 @@ TEST_F(EditorTest, SplitOfAPasteUndoesToTheTextBeforeThePaste) {
             // Typing and paste are one step: the split goes back to the
             // paste, the next undo before the typing.
             EXPECT_EQ(f.ws.groups[0].text, after_paste);
+            revisions.check(f);
             f.editor.undo(f.ws);
         }
+        revisions.check(f);
         EXPECT_EQ(dump(f.ws), before);
-        while (f.editor.redo(f.ws)) {
-        }
+        while (f.editor.redo(f.ws)) revisions.check(f);
         EXPECT_EQ(dump(f.ws), split);
     }
 }
@@ -340,9 +370,12 @@ TEST_F(EditorTest, AWorkspaceChangedBehindItsBackClearsTheHistoryInsteadOfCorrup
     ws.groups[0].text = "";  // replaced without the editor
     EXPECT_EQ(editor.undo(ws), std::nullopt);
     EXPECT_EQ(ws.groups[0].text, "");
+    EXPECT_EQ(editor.text_revisions(ws).size(), ws.groups.size());
     ws.groups.pop_back();  // a group removed without the editor
+    EXPECT_EQ(editor.text_revision(ws, 0), 0u) << "unknown: the caches compare the texts themselves";
     frame();
     EXPECT_EQ(editor.history().undo_count(), 0u);
+    EXPECT_EQ(editor.text_revisions(ws).size(), ws.groups.size()) << "known again once the editor saw it";
 }
 
 TEST(WorkspaceHistoryLimits, TheOldestStepsGoFirstAndTheNewestAlwaysStays) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/combinator_app.hpp"
+#include "core/combinator/engine.hpp"
 #include "app/frame.hpp"
 #include "platform/font_lookup.hpp"
 #include "ui/fonts.hpp"
@@ -154,14 +156,99 @@ TEST_F(FontFixture, GroupTextScannedAheadIsNotedWithoutAPassOverIt) {
     const ui::text::ScannedText scanned = ui::text::scan_text("뷁\n뷁쀍\n😀");
     EXPECT_EQ(scanned.characters, "뷁쀍😀");
     // A text that does not follow the noted copy is left for note_app_text.
-    fonts.adopt_group_text(0, "zz\n" + scanned.copy, scanned);
+    const std::string scanned_text = "뷁\n뷁쀍\n😀";
+    fonts.adopt_group_text(0, "zz\n" + scanned_text, scanned);
     EXPECT_FALSE(fonts.has_pending());
-    app.workspace.groups[0].text = "a\n" + scanned.copy;
+    // Nor does a text whose new part is not the scanned one.
+    fonts.adopt_group_text(0, "a\n뷁\n뷁쀍\n😁", scanned);
+    EXPECT_FALSE(fonts.has_pending());
+    app.workspace.groups[0].text = "a\n" + scanned_text;
     fonts.adopt_group_text(0, app.workspace.groups[0].text, scanned);
     EXPECT_TRUE(fonts.has_pending());
     EXPECT_TRUE(fonts.add_pending_glyphs(kNoBudget));
     EXPECT_TRUE(has_glyph(font_for(13), U'쀍'));
     ui.step();
+}
+
+// Every kind of change of a group text reaches the counts the group card
+// shows and the glyphs it draws, in the frames after it: the caches tell an
+// unchanged text by the editor's revision, so each path must give one.
+// The cases run in a row on one workspace; each brings a character no text
+// had, and one keeps the text's length with other content.
+TEST_F(FontFixture, CountsAndGlyphsFollowEveryKindOfTextChange) {
+    ASSERT_TRUE(fonts.has_korean_font());
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    CombinatorApp app;
+    app.workspace.groups = {{"그룹 1", "a\n뷁"}, {"그룹 2", "b"}};
+    app.workspace.patterns = {{0, 1}};
+    app.editor.start_from(app.workspace);
+    ui.set_draw([&] { update_frame(app); });
+    const auto frames = [&] {
+        for (int frame = 0; frame < 2; ++frame) {
+            fonts.note_app_text(app);
+            fonts.add_pending_glyphs(kNoBudget);
+            ui.step();
+        }
+    };
+    frames();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const auto now = [] { return WorkspaceEditor::Clock::now(); };
+    Workspace loaded;
+    loaded.groups = {{"읽은 그룹", "쓟\n쓟쓟"}, {"둘", "x"}};
+    const std::vector<Case> cases = {
+        {"a splice keeping the length", [&] { app.editor.splice_text(app.workspace, group_text(0), 2, 3, "쀍", now()); }},
+        {"a line feed made a space", [&] { app.editor.splice_text(app.workspace, group_text(0), 1, 1, " ", now()); }},
+        {"typed in the keyword area", [&] {
+             ui.click("##keywords1");
+             ui.type_text("\n힣");
+             ui.click("키워드 입력");
+             EXPECT_EQ(app.workspace.groups[1].text, "b\n힣");
+         }},
+        {"typed back to the same length", [&] {
+             ui.click("##keywords1");
+             ui.press_key(ImGuiKey_Backspace);
+             ui.type_text("똠");
+             ui.click("키워드 입력");
+             EXPECT_EQ(app.workspace.groups[1].text, "b\n똠");
+         }},
+        {"a dropped file", [&] { app.editor.append_lines(app.workspace, 0, "c\n똷\n"); }},
+        {"a table split", [&] {
+             GroupsFill fill;
+             fill.first = 1;
+             fill.groups = {{"", "뙜\nd"}, {"새 그룹", "뛣"}};
+             app.editor.fill_groups(app.workspace, std::move(fill), "split");
+         }},
+        {"undo", [&] { app.editor.undo(app.workspace); }},
+        {"redo", [&] { app.editor.redo(app.workspace); }},
+        {"the first group removed", [&] { app.editor.remove_group(app.workspace, 0); }},
+        {"a load", [&] { app.editor.replace(app.workspace, loaded, "load"); }},
+        {"a reset", [&] { app.editor.replace(app.workspace, Workspace{{{"그룹 1", ""}, {"그룹 2", "쨉"}}, {}, {}}, "reset"); }},
+        {"changed outside the editor and reported", [&] {
+             app.workspace.groups[1].text = "쩝";  // the same length
+             app.editor.texts_replaced(app.workspace);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        frames();
+        for (std::size_t g = 0; g < app.workspace.groups.size(); ++g) {
+            const std::string& text = app.workspace.groups[g].text;
+            SCOPED_TRACE(text);
+            EXPECT_EQ(app.group_counts.kept(g).keywords, parse_keywords(text).size());
+            EXPECT_EQ(app.group_counts.kept(g).lines, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+            for (std::size_t at = 0; at < text.size();) {
+                const ui::text::Decoded d = ui::text::decode_utf8(text, at);
+                at += d.size;
+                if (d.code >= 0x80) EXPECT_TRUE(has_glyph(font_for(13), d.code)) << static_cast<unsigned>(d.code);
+            }
+        }
+    }
+    EXPECT_EQ(app.workspace.groups[1].text, "쩝");
 }
 
 // Labels with user data get their glyphs at the size they are drawn at,

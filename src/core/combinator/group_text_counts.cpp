@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include <xxhash.h>
+#include <optional>
 
 #include "core/combinator/engine.hpp"
+#include "core/text_hash.hpp"
 
 namespace kalvo {
 
@@ -34,21 +35,29 @@ std::string_view lines_around(std::string_view text, std::size_t from, std::size
 
 }  // namespace
 
-std::uint64_t GroupTextCounts::hash_of(std::string_view text) { return XXH3_64bits(text.data(), text.size()); }
+std::uint64_t GroupTextCounts::hash_of(std::string_view text) { return text_hash(text); }
 
-const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text) {
+const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text,
+                                                   std::uint64_t revision) {
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
+    if (revision != 0 && entry.revision == revision && entry.data == text.data() && entry.size == text.size()) {
+        entry.checked_frame = frame_;
+        return entry.counts;
+    }
     // A new entry holds the empty text with its counts. Two different texts
     // of one length with one hash (odds of 2^-64 per change) would keep
     // the old counts until the next change.
     const bool checked = frame_ != 0 && entry.checked_frame == frame_ && entry.data == text.data();
-    const bool same = entry.size == text.size() && (checked || entry.hash == hash_of(text));
+    const bool same =
+        entry.size == text.size() && (checked || (!entry.hash_stale && entry.hash == hash_of(text)));
     entry.data = text.data();
     entry.checked_frame = frame_;
+    entry.revision = revision;
     if (!same) {
         entry.size = text.size();
         entry.hash = hash_of(text);
+        entry.hash_stale = false;
         entry.counts.keywords = count_keywords(text);
         entry.starts.clear();
         if (text.find('\n') != std::string_view::npos) {
@@ -71,7 +80,7 @@ GroupTextCounts::CountedText GroupTextCounts::count(std::string_view text) {
     return counted;
 }
 
-void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedText counted) {
+void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedText counted, std::uint64_t revision) {
     if (counted.size > text.size()) return;
     if (index >= entries_.size()) entries_.resize(index + 1);
     Entry& entry = entries_[index];
@@ -79,9 +88,12 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
     if (offset == 0) {
         // The worker hashed the text too: nothing here passes over it. A
         // text that is not the counted one after all differs in its hash,
-        // which the next frame's of() finds.
+        // which the next frame's of() finds: the revision is left unknown
+        // until that check.
+        revision = 0;
         entry.size = counted.size;
         entry.hash = counted.hash;
+        entry.hash_stale = false;
         entry.counts = counted.counts;
         entry.starts = std::move(counted.starts);
         if (entry.starts.size() <= 1) entry.starts.clear();  // one line: no list of its own
@@ -93,27 +105,21 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
         // hash (the one of() takes each frame anyway): no count, no copy.
         const std::size_t kept = entry.size;
         const bool joined = kept + 1 == offset && text[kept] == '\n';
-        if (kept != offset && !joined) return;
+        if ((kept != offset && !joined) || entry.hash_stale) return;
         if (!joined && kept > 0 && text[kept - 1] != '\n') return;  // the tail would lengthen the last line
-        XXH3_state_t* state = XXH3_createState();
-        if (state == nullptr) return;
-        XXH3_64bits_reset(state);
-        XXH3_64bits_update(state, text.data(), kept);
-        const bool head_unchanged = XXH3_64bits_digest(state) == entry.hash;
-        if (head_unchanged) XXH3_64bits_update(state, text.data() + kept, text.size() - kept);
-        const std::uint64_t hash = XXH3_64bits_digest(state);
-        XXH3_freeState(state);
-        if (!head_unchanged) return;
+        const std::optional<std::uint64_t> hash = hash_after_head(text, kept, entry.hash);
+        if (!hash) return;
         if (entry.starts.empty()) entry.starts.push_back(0);
         entry.starts.reserve(entry.starts.size() + counted.starts.size());
         for (std::size_t i = joined ? 0 : 1; i < counted.starts.size(); ++i) entry.starts.push_back(offset + counted.starts[i]);
         entry.size = text.size();
-        entry.hash = hash;
+        entry.hash = *hash;
         entry.counts.keywords += counted.counts.keywords;
         entry.counts.lines = entry.starts.size();
     }
     entry.data = text.data();
     entry.checked_frame = frame_;
+    entry.revision = revision;
     entry.generation = ++recounts_;
 }
 
@@ -125,7 +131,10 @@ void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit
     const std::uint64_t after = count_keywords(lines_around(text, edit.at, edit.at + edit.inserted.size()));
     entry.counts.keywords = entry.counts.keywords - before + after;
     entry.size = text.size();
-    entry.hash = hash_of(text);
+    // A caller without revisions tells the text by its hash in the next
+    // frame; one with them moves the revision along (revised).
+    entry.hash_stale = entry.revision != 0;
+    if (!entry.hash_stale) entry.hash = hash_of(text);
     entry.data = text.data();
     entry.checked_frame = frame_;
 
@@ -144,10 +153,16 @@ void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit
     entry.counts.lines = starts.size();
 }
 
-std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<GroupData>& groups) {
+void GroupTextCounts::revised(std::size_t index, std::uint64_t before, std::uint64_t after) {
+    if (index < entries_.size() && before != 0 && entries_[index].revision == before) entries_[index].revision = after;
+}
+
+std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<GroupData>& groups,
+                                                           std::span<const std::uint64_t> revisions) {
     std::vector<std::uint64_t> counts;
     counts.reserve(groups.size());
-    for (std::size_t i = 0; i < groups.size(); ++i) counts.push_back(of(i, groups[i].text).keywords);
+    const bool known = revisions.size() == groups.size();
+    for (std::size_t i = 0; i < groups.size(); ++i) counts.push_back(of(i, groups[i].text, known ? revisions[i] : 0).keywords);
     if (entries_.size() > groups.size()) entries_.resize(groups.size());  // removed groups' copies go
     return counts;
 }

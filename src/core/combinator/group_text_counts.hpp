@@ -1,16 +1,21 @@
 // Keyword and line counts of the group texts for the editor, which shows
 // them every frame, and where each line starts, which the keyword areas
 // draw from. A text is recounted only when it changed since it was counted
-// last, told by its length and a 64-bit hash: hashing is a fraction of the
-// cost of counting (which a pasted list of half a million lines makes
-// longer than a frame), and unlike a kept copy to compare with it costs no
-// memory (a copy was a second 498 MB beside a 498 MB workspace). An edit
+// last. The editor gives every group text a revision that changes with each
+// change of it: a text of the revision counted last, at the same place and
+// of the same length, is taken as unchanged in O(1) (hashing 498 MB of
+// keywords took 24 ms in every frame). Without a revision (0: the groups
+// changed behind the editor's back) or with another one, the text is told
+// by its length and a 64-bit hash: hashing is a fraction of the cost of
+// counting (which a pasted list of half a million lines makes longer than
+// a frame), and unlike a kept copy to compare with it costs no memory. An edit
 // the keyword editor makes is followed in time proportional to the lines
 // it touches, never to the whole text (apply).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,16 +44,19 @@ public:
     // Any thread: reads nothing but `text`.
     static CountedText count(std::string_view text);
 
-    // The counts of `text`, the text of the group at `index`.
-    const Counts& of(std::size_t index, std::string_view text);
+    // The counts of `text`, the text of the group at `index`, whose
+    // revision in the editor is `revision` (0: unknown).
+    const Counts& of(std::size_t index, std::string_view text, std::uint64_t revision = 0);
     // A new frame begins: within one frame a text already checked, still at
     // the same place and of the same length, is not hashed again (the
     // group card and the pattern card both ask for every group). Only
     // apply() may change a text in place during a frame. Without frames
     // every call checks.
     void new_frame() { ++frame_; }
-    // The keyword count of every group, in order.
-    std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
+    // The keyword count of every group, in order; `revisions`: one per
+    // group, or none when unknown.
+    std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups,
+                                              std::span<const std::uint64_t> revisions = {});
     // Byte offset of every line's first byte in the text last given to
     // of(index, ...): entry 0 is 0, one more after each line feed.
     const std::vector<std::size_t>& line_starts(std::size_t index) const {
@@ -63,11 +71,16 @@ public:
     // Applies `edit` to `text`, the text last given for `index` (unchanged
     // since), and follows it.
     void apply(std::size_t index, std::string& text, const TextEdit& edit);
+    // The edits applied to the text of `index` were reported to the editor,
+    // which moved its revision from `before` to `after`: the counts, which
+    // followed them, are those of revision `after` (unless they were not of
+    // `before`; then the next of() checks the text).
+    void revised(std::size_t index, std::uint64_t before, std::uint64_t after);
     // Group `index`'s text is now `text`, which is the counted text itself
     // or the text counted last followed by it (directly or after one line
     // feed): the counts made ahead are taken instead of a pass over the
     // text. Anything else is left for of() to count.
-    void adopt(std::size_t index, std::string_view text, CountedText counted);
+    void adopt(std::size_t index, std::string_view text, CountedText counted, std::uint64_t revision = 0);
 
 private:
     static std::uint64_t hash_of(std::string_view text);
@@ -75,6 +88,11 @@ private:
     struct Entry {
         std::size_t size = 0;
         std::uint64_t hash = empty_hash();
+        // apply() followed an edit of a text of known revision without
+        // hashing it again (8 ms for 166 MB, at every key): the hash is of
+        // no text now, and the text is told by its revision alone.
+        bool hash_stale = false;
+        std::uint64_t revision = 0;      // the editor's, of the text counted; 0: unknown
         const char* data = nullptr;      // where the text was in checked_frame
         std::uint64_t checked_frame = 0;
         Counts counts;

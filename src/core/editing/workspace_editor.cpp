@@ -114,6 +114,19 @@ void WorkspaceEditor::start_from(const Workspace& workspace) {
     history_.clear();
     shape_ = shape_of(workspace);
     typing_.reset();
+    texts_replaced(workspace);
+}
+
+void WorkspaceEditor::texts_replaced(const Workspace& workspace) {
+    revisions_.resize(workspace.groups.size());
+    for (std::uint64_t& revision : revisions_) revision = ++last_revision_;
+}
+
+void WorkspaceEditor::text_revised(const Workspace& workspace, std::size_t group) {
+    const std::size_t groups = workspace.groups.size();
+    if (revisions_.size() + 1 == groups && group + 1 == groups) revisions_.push_back(++last_revision_);  // added last
+    else if (revisions_.size() != groups) texts_replaced(workspace);
+    else if (group < groups) revisions_[group] = ++last_revision_;
 }
 
 void WorkspaceEditor::record(HistoryStep step) { history_.record(std::move(step)); }
@@ -128,6 +141,7 @@ void WorkspaceEditor::add_group(Workspace& workspace) {
     end_typing(workspace);
     WorkspaceShape before = shape_;
     kalvo::add_group(workspace);
+    text_revised(workspace, workspace.groups.size() - 1);
     HistoryStep step = shape_step(std::string(edit_label::kAddGroup), std::move(before), shape_of(workspace), now_);
     TextChange inserted;
     inserted.kind = TextChange::Kind::InsertGroup;
@@ -147,6 +161,10 @@ void WorkspaceEditor::remove_group(Workspace& workspace, std::size_t index) {
     removed.parked = std::move(workspace.groups[index].text);
     WorkspaceShape before = shape_;
     kalvo::remove_group(workspace, index);
+    // The later groups keep their revisions as they move down: each one
+    // differs from the revision of the text that was at its new index.
+    if (revisions_.size() == workspace.groups.size() + 1) revisions_.erase(revisions_.begin() + static_cast<std::ptrdiff_t>(index));
+    else texts_replaced(workspace);
     HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before), shape_of(workspace), now_);
     step.changes.push_back(std::move(removed));
     shape_ = step.after;
@@ -168,6 +186,7 @@ void WorkspaceEditor::replace(Workspace& workspace, Workspace replacement, std::
         changes.push_back(std::move(removed));
     }
     workspace = std::move(replacement);
+    texts_replaced(workspace);
     for (std::size_t i = 0; i < workspace.groups.size(); ++i) {
         TextChange inserted;
         inserted.kind = TextChange::Kind::InsertGroup;
@@ -192,6 +211,7 @@ void WorkspaceEditor::append_lines(Workspace& workspace, std::size_t index, std:
     change.splice.inserted = lines_to_append(text, dropped);
     if (change.splice.inserted.empty()) return;
     text += change.splice.inserted;
+    text_revised(workspace, index);
     HistoryStep step;
     step.label = numbered(edit_label::kDropIntoGroup, index);
     step.time = now_;
@@ -209,6 +229,7 @@ bool WorkspaceEditor::take_back_paste(Workspace& workspace, const PastedText& pa
     if (!paste_step) return false;
     const TextSplice& splice = top->changes[0].splice;
     revert_splice(text, splice);
+    text_revised(workspace, paste.group);
     if (text == paste.before) {
         history_.drop_top();
         return true;
@@ -253,6 +274,7 @@ void WorkspaceEditor::fill_groups(Workspace& workspace, GroupsFill fill, std::st
                 step.changes.push_back(std::move(*change));
         }
         if (!f.name.empty()) workspace.groups[g].name = std::move(f.name);
+        text_revised(workspace, g);
     }
     WorkspaceShape after = shape_of(workspace);
     if (after != before) {
@@ -371,6 +393,7 @@ void WorkspaceEditor::text_changed(Workspace& workspace, TextTarget target, Cloc
     typing_->dirty = true;
     typing_->seen = true;
     typing_->last_change = now;
+    if (target.kind == TextKind::GroupText) text_revised(workspace, target.group);
 }
 
 void WorkspaceEditor::splice_text(Workspace& workspace, TextTarget target, std::size_t offset, std::size_t removed,
@@ -430,6 +453,7 @@ void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_poin
         // carry that back out, so the history starts over from here.
         history_.clear();
         typing_.reset();
+        texts_replaced(workspace);
         shape_ = std::move(shape);
         return;
     }
@@ -467,6 +491,8 @@ std::optional<std::string> WorkspaceEditor::undo(Workspace& workspace) {
     end_typing(workspace);
     const HistoryStep* step = history_.undo(workspace);
     shape_ = shape_of(workspace);
+    // A step of names, patterns or options only leaves every text as it was.
+    if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;
     if (step == nullptr) return std::nullopt;
     return step->label;
@@ -477,6 +503,8 @@ std::optional<std::string> WorkspaceEditor::redo(Workspace& workspace) {
     end_typing(workspace);
     const HistoryStep* step = history_.redo(workspace);
     shape_ = shape_of(workspace);
+    // A step of names, patterns or options only leaves every text as it was.
+    if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;
     if (step == nullptr) return std::nullopt;
     return step->label;

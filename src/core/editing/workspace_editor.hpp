@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,25 @@ public:
 
     const WorkspaceHistory& history() const { return history_; }
 
+    // ----- Revisions of the group texts. Every change of a group text this
+    // editor makes or is told of (text_changed) gives the group a revision
+    // no text had before, so the window's caches tell a changed text in
+    // O(1) instead of passing over every text in every frame. A change made
+    // behind the editor's back must be reported with texts_replaced().
+    // The revision of group `group`'s text; 0 (unknown: compare the text
+    // itself) when the groups were added or removed behind the editor's back.
+    std::uint64_t text_revision(const Workspace& workspace, std::size_t group) const {
+        const std::span<const std::uint64_t> all = text_revisions(workspace);
+        return group < all.size() ? all[group] : 0;
+    }
+    // One per group; empty when unknown as above.
+    std::span<const std::uint64_t> text_revisions(const Workspace& workspace) const {
+        if (revisions_.size() != workspace.groups.size()) return {};
+        return revisions_;
+    }
+    // Any group text may have changed: every group gets a new revision.
+    void texts_replaced(const Workspace& workspace);
+
 private:
     struct Typing {
         TextTarget target;
@@ -152,7 +172,12 @@ private:
     // text is as the paste left it but the paste shares a step with typing.
     bool take_back_paste(Workspace& workspace, const PastedText& paste);
 
+    // Group `group`'s text changed: a new revision for it.
+    void text_revised(const Workspace& workspace, std::size_t group);
+
     WorkspaceHistory history_;
+    std::vector<std::uint64_t> revisions_;  // one per group, see text_revision
+    std::uint64_t last_revision_ = 0;
     WorkspaceShape shape_;  // the shape as the history last recorded it
     std::optional<Typing> typing_;
     std::uint64_t next_session_ = 1;

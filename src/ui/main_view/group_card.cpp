@@ -110,7 +110,8 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
                          const ThemePalette& theme, GroupTextCounts& counts, KeywordAreaState& area) {
     GroupData& group = edits.workspace.groups[index];
     ColumnResult result;
-    const GroupTextCounts::Counts before = counts.of(index, group.text);
+    const std::uint64_t revision = edits.editor.text_revision(edits.workspace, index);
+    const GroupTextCounts::Counts before = counts.of(index, group.text, revision);
     const std::size_t lines = before.lines;
     result.count = before.keywords;
     bool removable = group_total >= 2;
@@ -195,6 +196,11 @@ ColumnResult draw_column(GroupEdits& edits, std::size_t index, std::size_t group
         draw_keyword_area(area_id.c_str(), {index, group.text, counts, area}, theme, {field_w, field_h}, hint.c_str());
     if (!typed.empty()) {
         edits.editor.text_changed(edits.workspace, group_text(index), edits.now);
+        // The counts and the fonts followed the edits: they are of the
+        // revision the editor gave the text now.
+        const std::uint64_t revised = edits.editor.text_revision(edits.workspace, index);
+        counts.revised(index, revision, revised);
+        group_text_revised_in_context(index, group.text, revision, revised);
         result.count = counts.kept(index).keywords;
     } else if (is_active(area_id)) {
         edits.editor.typing_in(edits.workspace, group_text(index), edits.now);
@@ -262,7 +268,8 @@ GroupCardEvents draw_group_card(GroupEdits edits, const ThemePalette& theme, std
         std::size_t hidden_lines = 0, drawn_lines = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (i >= visible.first && i < visible.last) continue;
-            const GroupTextCounts::Counts& c = text_counts.of(i, workspace.groups[i].text);
+            const GroupTextCounts::Counts& c =
+                text_counts.of(i, workspace.groups[i].text, edits.editor.text_revision(workspace, i));
             total += c.keywords;
             hidden_lines = std::max(hidden_lines, c.lines);
         }

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/text_hash.hpp"
 #include "ui/text/utf8.hpp"
 
 namespace kalvo::ui::text {
 
-ScannedText scan_text(std::string text) {
+ScannedText scan_text(std::string_view text) {
     ScannedText scanned;
     std::vector<std::uint64_t> seen((0x110000 + 63) / 64, 0);
     const std::size_t n = text.size();
@@ -26,7 +27,8 @@ ScannedText scan_text(std::string text) {
         word |= bit;
         append_utf8(scanned.characters, d.code);
     }
-    scanned.copy = std::move(text);
+    scanned.size = text.size();
+    scanned.hash = text_hash(text);
     return scanned;
 }
 
