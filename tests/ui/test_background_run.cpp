@@ -92,7 +92,20 @@ TEST_F(BackgroundRunTest, ALongRunShowsProgressAndTheOldResultsUntilItEnds) {
     ui.require("old");
     ui.require("run progress");
     ui.require(ui::text::kRunCancel);
-    ui.require("3 / 4개 생성 (75%) · 0.0초");
+    // The worker reports its 3 once it has started, whenever its thread
+    // gets the processor; the seconds shown are the wall clock's.
+    const std::string_view progress = "3 / 4개 생성 (75%) · ";
+    const auto shows_progress = [&] {
+        for (const ui::LoggedWidget& widget : ui.log().items)
+            if (widget.label.starts_with(progress) && widget.label.ends_with("초")) return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!shows_progress() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(2ms);
+        ui.step();
+    }
+    EXPECT_TRUE(shows_progress()) << "no progress row reading 3 of 4";
 
     held.release();
     step_until_idle();
