@@ -122,6 +122,23 @@ after_change_in_rect() {
     after_change "$x0" "$y0" $((x1 - x0)) $((y1 - y0)) "$@"
 }
 
+# The results heading ("결과 (N개)") in the layout probe's --rects output $1,
+# as "min_x min_y max_x max_y".
+results_heading_rect() {
+    awk '{ rest = $0; for (i = 0; i < 4; ++i) rest = substr(rest, index(rest, " ") + 1)
+           if (index(rest, "결과 (") == 1) { print $1, $2, $3, $4; exit } }' "$1"
+}
+# after_run HEADING_RECT COMMAND [ARG...]: runs COMMAND (which starts a run
+# from an empty results card) and waits until the run's list is shown. The
+# heading's count changes in the frame that shows the list, laid out as the
+# probe saw it; a rectangle of the first result line would change earlier,
+# when the progress row moves the empty box down while the run works.
+after_run() {
+    local rect=$1
+    shift
+    after_change_in_rect "$rect" "$@"
+}
+
 # The process $1 has ended.
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
 

@@ -47,9 +47,9 @@ XDG_CONFIG_HOME="$HOME1" HOME="$HOME1" "$PROBE" 1050 1150 "${texts[@]}" --run --
 read -r COPYX COPYY <<<"$(rect_centre "$WORK/layout" "📋 클립보드 복사")"
 read -r LINEX LINEY <<<"$(rect_centre "$WORK/layout" "a0 b0 c0 d0 e0 f0")"
 read -r G0X G0Y <<<"$(rect_centre "$WORK/layout" "##keywords0")"
-LINE_RECT=$(rect_of "$WORK/layout" "a0 b0 c0 d0 e0 f0")
+HEADING_RECT=$(results_heading_rect "$WORK/layout")
 G0_RECT=$(rect_of "$WORK/layout" "##keywords0")
-for v in COPYX LINEX G0X; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
+for v in COPYX LINEX G0X HEADING_RECT; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
 
 clipboard_size_is() { [ "$(timeout 20 xclip -o -selection clipboard 2>/dev/null | wc -c)" = "$1" ]; }
 # Polls the clipboard until it holds $1 bytes.
@@ -70,7 +70,7 @@ check_copy() {  # $1: what was copied, $2: start time
 
 if start_kalvo "$HOME1" "$WORK/ws.json"; then
     focus_kalvo
-    after_change_in_rect "$LINE_RECT" xdotool key F5 || fail "no result line appeared after the run"
+    after_run "$HEADING_RECT" xdotool key F5 || fail "no result line appeared after the run"
     # xclip's background child takes the selection after the command has
     # returned: a copy started before it would be overwritten by "old".
     printf 'old' | xclip -selection clipboard -in

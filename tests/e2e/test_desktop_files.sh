@@ -54,9 +54,9 @@ mkdir -p "$WORK/probe"
 write_settings "$WORK/probe" TXT LF 3
 XDG_CONFIG_HOME="$WORK/probe" HOME="$WORK/probe" "$PROBE" 1050 800 'a\n키' 'x\ny,z\n"q"' --run --rects \
     >"$WORK/layout" || fail "layout probe failed"
-LINE_RECT=$(rect_of "$WORK/layout" "a x")
+HEADING_RECT=$(results_heading_rect "$WORK/layout")
 G0_RECT=$(rect_of "$WORK/layout" "##keywords0")
-for v in LINE_RECT G0_RECT; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
+for v in HEADING_RECT G0_RECT; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
 
 save_case() {
     local format=$1 ending=$2
@@ -68,7 +68,7 @@ save_case() {
     start_kalvo "$home" "$WS" || return
     focus_kalvo
     # The run works on a thread of its own: save once its list is shown.
-    after_change_in_rect "$LINE_RECT" xdotool key F5 || fail "$format $ending: no results shown"
+    after_run "$HEADING_RECT" xdotool key F5 || fail "$format $ending: no results shown"
     xdotool key ctrl+s
     local dialog
     dialog=$(wait_window "키워드 결과 저장")

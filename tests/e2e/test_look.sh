@@ -61,8 +61,9 @@ read -r K1X0 K1Y0 K1X1 K1Y1 <<<"$(rect_of "$WORK/layout" "##keywords1")"
 read -r FX0 FY0 FX1 FY1 <<<"$(rect_of "$WORK/layout" "##prefix")"
 read -r RX0 RY0 RX1 RY1 <<<"$(rect_of "$WORK/layout" "▶  조합 실행")"
 read -r LX0 LY0 LX1 LY1 <<<"$(rect_of "$WORK/layout" "a x")"
+HEADING_RECT=$(results_heading_rect "$WORK/layout")
 read -r SX0 SY0 SX1 SY1 <<<"$(grep -F '개 패턴' "$WORK/layout" | head -1 | cut -d' ' -f1-4)"
-for v in GX0 PX0 KX0 K1X0 FX0 RX0 LX0 SY0; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
+for v in GX0 PX0 KX0 K1X0 FX0 RX0 LX0 SY0 HEADING_RECT; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
 
 # Looks at one theme: $1 the settings name, then the palette's border, card,
 # input_bg and accent, and the selection row over input_bg.
@@ -73,12 +74,12 @@ check_theme() {
     start_kalvo "$HOME1" || return
     # Keywords, a run, a selected result row and the focus in the prefix field.
     # The window handles its input in order; only the run works on a
-    # thread of its own, so its first line is waited for before the click on it.
+    # thread of its own, so its list is waited for before the click on it.
     xdotool mousemove --window "$WINDOW" $(((KX0 + KX1) / 2)) $(((KY0 + KY1) / 2)) click 1
     xdotool type --delay 30 "a"; xdotool key Return; xdotool type --delay 30 "b"
     xdotool mousemove --window "$WINDOW" $(((K1X0 + K1X1) / 2)) $(((K1Y0 + K1Y1) / 2)) click 1
     xdotool type --delay 30 "x"; xdotool key Return; xdotool type --delay 30 "y"
-    after_change_in_rect "$LX0 $LY0 $LX1 $LY1" \
+    after_run "$HEADING_RECT" \
         xdotool mousemove --window "$WINDOW" $(((RX0 + RX1) / 2)) $(((RY0 + RY1) / 2)) click 1 ||
         fail "$theme: no result line appeared after the run"
     xdotool mousemove --window "$WINDOW" $(((LX0 + LX1) / 2)) $(((LY0 + LY1) / 2)) click 1

@@ -23,8 +23,8 @@ read -r G0X G0Y <<<"$(rect_centre "$WORK/layout0" "##keywords0")"
 read -r G1X G1Y <<<"$(rect_centre "$WORK/layout0" "##keywords1")"
 read -r RUNX RUNY <<<"$(rect_centre "$WORK/layout1" "▶  조합 실행")"
 read -r LINEX LINEY <<<"$(rect_centre "$WORK/layout1" "a x")"
-LINE_RECT=$(rect_of "$WORK/layout1" "a x")
-for v in G0X G1X RUNX LINEX; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
+HEADING_RECT=$(results_heading_rect "$WORK/layout1")
+for v in G0X G1X RUNX LINEX HEADING_RECT; do [ -n "${!v:-}" ] || { fail "layout probe lacks $v"; finish; }; done
 
 if start_kalvo "$HOME1"; then
     # The window handles its input in order, so each step may follow the
@@ -33,7 +33,7 @@ if start_kalvo "$HOME1"; then
     xdotool type --delay 40 "a"; xdotool key Return; xdotool type --delay 40 "b"
     xdotool mousemove --window "$WINDOW" "$G1X" "$G1Y" click 1
     xdotool type --delay 40 "x"; xdotool key Return; xdotool type --delay 40 "y"
-    after_change_in_rect "$LINE_RECT" xdotool mousemove --window "$WINDOW" "$RUNX" "$RUNY" click 1 ||
+    after_run "$HEADING_RECT" xdotool mousemove --window "$WINDOW" "$RUNX" "$RUNY" click 1 ||
         fail "no result line appeared after the run"
     xdotool mousemove --window "$WINDOW" "$LINEX" "$LINEY" click 1
     xdotool key ctrl+a
