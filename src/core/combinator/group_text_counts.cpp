@@ -37,10 +37,22 @@ std::string_view lines_around(std::string_view text, std::size_t from, std::size
 
 std::uint64_t GroupTextCounts::hash_of(std::string_view text) { return text_hash(text); }
 
+GroupTextCounts::Entry& GroupTextCounts::entry_at(std::size_t index) {
+    if (index >= entries_.size()) {
+        if (index >= entries_.capacity()) entries_.reserve(index + 1 + index / 8);
+        entries_.resize(index + 1);
+    }
+    return entries_[index];
+}
+
+std::vector<std::size_t>& GroupTextCounts::starts_of(Entry& entry) {
+    if (!entry.starts) entry.starts = std::make_unique<std::vector<std::size_t>>(1, 0);
+    return *entry.starts;
+}
+
 const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::string_view text,
                                                    std::uint64_t revision) {
-    if (index >= entries_.size()) entries_.resize(index + 1);
-    Entry& entry = entries_[index];
+    Entry& entry = entry_at(index);
     if (revision != 0 && entry.revision == revision && entry.data == text.data() && entry.size == text.size()) {
         entry.checked_frame = frame_;
         return entry.counts;
@@ -59,13 +71,10 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
         entry.hash = hash_of(text);
         entry.hash_stale = false;
         entry.counts.keywords = count_keywords(text);
-        entry.starts.clear();
-        if (text.find('\n') != std::string_view::npos) {
-            entry.starts.push_back(0);
-            index_lines(text, 0, entry.starts);
-        }
-        entry.counts.lines = std::max<std::size_t>(1, entry.starts.size());
-        entry.generation = ++recounts_;
+        entry.starts.reset();
+        if (text.find('\n') != std::string_view::npos) index_lines(text, 0, starts_of(entry));
+        entry.counts.lines = entry.starts ? entry.starts->size() : 1;
+        entry.generation = static_cast<std::uint32_t>(++recounts_);
     }
     return entry.counts;
 }
@@ -82,8 +91,7 @@ GroupTextCounts::CountedText GroupTextCounts::count(std::string_view text) {
 
 void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedText counted, std::uint64_t revision) {
     if (counted.size > text.size()) return;
-    if (index >= entries_.size()) entries_.resize(index + 1);
-    Entry& entry = entries_[index];
+    Entry& entry = entry_at(index);
     const std::size_t offset = text.size() - counted.size;
     if (offset == 0) {
         // The worker hashed the text too: nothing here passes over it. A
@@ -95,8 +103,9 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
         entry.hash = counted.hash;
         entry.hash_stale = false;
         entry.counts = counted.counts;
-        entry.starts = std::move(counted.starts);
-        if (entry.starts.size() <= 1) entry.starts.clear();  // one line: no list of its own
+        // One line: no list of its own.
+        if (counted.starts.size() <= 1) entry.starts.reset();
+        else entry.starts = std::make_unique<std::vector<std::size_t>>(std::move(counted.starts));
     } else {
         // After the text counted last: each line of the tail adds a start;
         // its first line begins a line of its own only after the added line
@@ -109,23 +118,22 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
         if (!joined && kept > 0 && text[kept - 1] != '\n') return;  // the tail would lengthen the last line
         const std::optional<std::uint64_t> hash = hash_after_head(text, kept, entry.hash);
         if (!hash) return;
-        if (entry.starts.empty()) entry.starts.push_back(0);
-        entry.starts.reserve(entry.starts.size() + counted.starts.size());
-        for (std::size_t i = joined ? 0 : 1; i < counted.starts.size(); ++i) entry.starts.push_back(offset + counted.starts[i]);
+        std::vector<std::size_t>& starts = starts_of(entry);
+        starts.reserve(starts.size() + counted.starts.size());
+        for (std::size_t i = joined ? 0 : 1; i < counted.starts.size(); ++i) starts.push_back(offset + counted.starts[i]);
         entry.size = text.size();
         entry.hash = *hash;
         entry.counts.keywords += counted.counts.keywords;
-        entry.counts.lines = entry.starts.size();
+        entry.counts.lines = starts.size();
     }
     entry.data = text.data();
     entry.checked_frame = frame_;
     entry.revision = revision;
-    entry.generation = ++recounts_;
+    entry.generation = static_cast<std::uint32_t>(++recounts_);
 }
 
 void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit& edit) {
-    if (index >= entries_.size()) entries_.resize(index + 1);
-    Entry& entry = entries_[index];
+    Entry& entry = entry_at(index);
     const std::uint64_t before = count_keywords(lines_around(text, edit.at, edit.at + edit.erased));
     apply_edit(text, edit);
     const std::uint64_t after = count_keywords(lines_around(text, edit.at, edit.at + edit.inserted.size()));
@@ -140,8 +148,7 @@ void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit
 
     // Line starts: those inside the replaced range go, the inserted text's
     // come in, and every later one moves by the change in length.
-    std::vector<std::size_t>& starts = entry.starts;
-    if (starts.empty()) starts.push_back(0);
+    std::vector<std::size_t>& starts = starts_of(entry);
     auto first = std::upper_bound(starts.begin(), starts.end(), edit.at);
     auto last = std::upper_bound(first, starts.end(), edit.at + edit.erased);
     std::vector<std::size_t> fresh;
@@ -161,6 +168,7 @@ std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<Gro
                                                            std::span<const std::uint64_t> revisions) {
     std::vector<std::uint64_t> counts;
     counts.reserve(groups.size());
+    expect(groups.size());
     const bool known = revisions.size() == groups.size();
     for (std::size_t i = 0; i < groups.size(); ++i) counts.push_back(of(i, groups[i].text, known ? revisions[i] : 0).keywords);
     if (entries_.size() > groups.size()) entries_.resize(groups.size());  // removed groups' copies go

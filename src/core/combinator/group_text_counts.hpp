@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ public:
     // apply() may change a text in place during a frame. Without frames
     // every call checks.
     void new_frame() { ++frame_; }
+    // There are `groups` groups: their entries are made room for at once,
+    // so a million groups never move their list while it grows.
+    void expect(std::size_t groups) {
+        if (entries_.capacity() < groups) entries_.reserve(groups);
+    }
     // The keyword count of every group, in order; `revisions`: one per
     // group, or none when unknown.
     std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups,
@@ -60,8 +66,8 @@ public:
     // Byte offset of every line's first byte in the text last given to
     // of(index, ...): entry 0 is 0, one more after each line feed.
     const std::vector<std::size_t>& line_starts(std::size_t index) const {
-        const std::vector<std::size_t>& starts = entries_.at(index).starts;
-        return starts.empty() ? single_line_ : starts;
+        const auto& starts = entries_.at(index).starts;
+        return starts ? *starts : single_line_;
     }
     // The counts kept for `index`, as of() last gave them or apply() left them.
     const Counts& kept(std::size_t index) const { return entries_.at(index).counts; }
@@ -85,22 +91,32 @@ public:
 private:
     static std::uint64_t hash_of(std::string_view text);
     static std::uint64_t empty_hash() { return hash_of({}); }
+    // A million groups keep a million entries: 72 bytes each, where a
+    // plain layout took 104 and, grown one group at a time, twice that
+    // while the list moved (219 MB at the peak).
     struct Entry {
         std::size_t size = 0;
         std::uint64_t hash = empty_hash();
-        // apply() followed an edit of a text of known revision without
-        // hashing it again (8 ms for 166 MB, at every key): the hash is of
-        // no text now, and the text is told by its revision alone.
-        bool hash_stale = false;
         std::uint64_t revision = 0;      // the editor's, of the text counted; 0: unknown
         const char* data = nullptr;      // where the text was in checked_frame
         std::uint64_t checked_frame = 0;
         Counts counts;
-        // Empty for a text of one line: a million one-line groups then
-        // cost no list each (32 MB and a million allocations).
-        std::vector<std::size_t> starts;
-        std::uint64_t generation = 0;
+        // Null for a text of one line: a million one-line groups then cost
+        // no list each (32 MB and a million allocations).
+        std::unique_ptr<std::vector<std::size_t>> starts;
+        // Recounts wrap after 2^32; a keyword area compares it only with
+        // the one it last drew.
+        std::uint32_t generation = 0;
+        // apply() followed an edit of a text of known revision without
+        // hashing it again (8 ms for 166 MB, at every key): the hash is of
+        // no text now, and the text is told by its revision alone.
+        bool hash_stale = false;
     };
+    // The entry of `index`, made when there is none; the list grows by an
+    // eighth beyond what is needed, not twice over.
+    Entry& entry_at(std::size_t index);
+    // The line starts of `entry`, made on first use (entry 0 is 0).
+    static std::vector<std::size_t>& starts_of(Entry& entry);
     std::vector<Entry> entries_;
     std::vector<std::size_t> single_line_{0};  // the starts of every one-line text
     std::uint64_t recounts_ = 0;

@@ -28,6 +28,7 @@ constexpr float kCardGap = 2.0f;  // after each of the first three cards, on top
 void draw_cards(CombinatorApp& app, const ThemePalette& theme) {
     begin_card("##groups_card", theme);
     app.group_counts.new_frame();
+    app.group_counts.expect(app.workspace.groups.size());
     GroupCardEvents group_events = draw_group_card({app.workspace, app.editor, edit_time(app)}, theme, app.file_drops,
                                                    &app.group_counts, &app.keyword_areas);
     end_card();
