@@ -180,5 +180,78 @@ TEST(GroupTextCounts, ARevisionTellsAChangedTextAndEditsFollowedKeepTheirCounts)
     }
 }
 
+// All the groups' counts at once, kept while nothing says a text changed:
+// every way a text can change through the editor, or a new list of groups,
+// gives the summary of the texts as they are.
+TEST(GroupTextCounts, TheSummaryFollowsEveryReportedChange) {
+    struct Case {
+        const char* what;
+        void (*change)(std::vector<GroupData>& groups, GroupTextCounts& counts, std::uint64_t& version,
+                       std::vector<std::uint64_t>& revisions);
+    };
+    const std::vector<Case> cases = {
+        {"a new revision of one text",
+         [](auto& groups, auto&, auto& version, auto& revisions) {
+             groups[1].text = "x\ny\nz\nw";
+             revisions[1] = 9;
+             ++version;
+         }},
+        {"an edit applied here, not yet reported",
+         [](auto& groups, auto& counts, auto&, auto&) { counts.apply(1, groups[1].text, {0, 0, "w\n"}); }},
+        {"another list of groups moved in (a load)",
+         [](auto& groups, auto&, auto&, auto&) {
+             groups = std::vector<GroupData>{{"1", "a"}, {"2", "x\ny\nz"}, {"3", "p\nq\nr\ns\nt"}};
+         }},
+        {"a group removed",
+         [](auto& groups, auto&, auto& version, auto& revisions) {
+             groups.erase(groups.begin());
+             revisions.erase(revisions.begin());
+             ++version;
+         }},
+        {"revisions unknown",
+         [](auto& groups, auto&, auto&, auto& revisions) {
+             groups[0].text += "\nc";
+             revisions.clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GroupData> groups = {{"1", "a\nb"}, {"2", "x"}, {"3", "p\nq\nr"}};
+        groups.reserve(8);  // the list stays in place unless a case makes a new one
+        std::vector<std::uint64_t> revisions = {1, 2, 3};
+        std::uint64_t version = 5;
+        GroupTextCounts counts;
+        counts.new_frame();
+        EXPECT_EQ(counts.summary(groups, revisions, version).total_keywords, 6u);
+        c.change(groups, counts, version, revisions);
+        counts.new_frame();
+        const GroupTextCounts::Summary& summary = counts.summary(groups, revisions, version);
+        GroupTextCounts fresh;
+        EXPECT_EQ(summary.keywords, fresh.keyword_counts(groups));
+        std::uint64_t total = 0;
+        std::size_t most = 0;
+        for (const GroupData& g : groups) {
+            total += parse_keywords(g.text).size();
+            most = std::max<std::size_t>(most, static_cast<std::size_t>(std::count(g.text.begin(), g.text.end(), '\n')) + 1);
+        }
+        EXPECT_EQ(summary.total_keywords, total);
+        EXPECT_EQ(summary.most_lines_outside(0, 0), most);
+    }
+}
+
+// The tallest group outside the drawn columns, for every range of them.
+TEST(GroupTextCounts, TheMostLinesOutsideARange) {
+    const std::vector<GroupData> groups = {{"1", "a"}, {"2", "a\nb\nc\nd"}, {"3", "a\nb"}, {"4", "a\nb\nc"}};
+    GroupTextCounts counts;
+    const GroupTextCounts::Summary& summary = counts.summary(groups, {}, 0);
+    const struct {
+        std::size_t first, last, most;
+    } cases[] = {{0, 0, 4}, {0, 4, 0}, {1, 2, 3}, {0, 2, 3}, {2, 4, 4}, {3, 4, 4}, {1, 4, 1}, {2, 99, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        EXPECT_EQ(summary.most_lines_outside(c.first, c.last), c.most);
+    }
+}
+
 }  // namespace
 }  // namespace kalvo

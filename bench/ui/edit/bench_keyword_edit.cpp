@@ -9,8 +9,11 @@
 // is the thread's CPU time for the whole action; `edit_frame_ms` is the
 // dearest single frame of it. `Split/1000000x3` is "나눠 넣기" of a table of
 // three columns of a million rows: the frames drawn while its worker runs
-// and after its result lands, `split_frame_ms` the dearest. Headless ImGui with the system's fonts in a
-// texture in memory.
+// and after its result lands, `split_frame_ms` the dearest. `Huge/...` are
+// a frame without input and a typed syllable in the first group of a
+// restored workspace of a million patterns (a million groups: the frame
+// without input only).
+// Headless ImGui with the system's fonts in a texture in memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <imgui.h>
@@ -72,7 +76,35 @@ std::string korean_lines(int count, int seed) {
     return text;
 }
 
-enum class Action { Keystroke, Backspace, PasteLine, ShiftDown, SelectAll };
+enum class Action { Keystroke, Backspace, PasteLine, ShiftDown, SelectAll, Idle };
+
+// A group of `big_lines` lines beside four groups of 2,000, combined in
+// one pattern.
+kalvo::Workspace five_groups(int big_lines) {
+    kalvo::Workspace workspace;
+    workspace.groups.push_back({"큰 그룹", korean_lines(big_lines, 0)});
+    for (int g = 1; g < 5; ++g) workspace.groups.push_back({"그룹", korean_lines(2000, g * 2000)});
+    workspace.patterns = {{0, 1, 2, 3, 4}};
+    return workspace;
+}
+
+// A million groups of one keyword each ("g17", "k17"), three of them in
+// the one pattern; or three groups of two keywords in a million patterns.
+enum class Huge { Groups, Patterns };
+kalvo::Workspace huge_workspace(Huge kind) {
+    constexpr std::size_t kMillion = 1'000'000;
+    kalvo::Workspace workspace;
+    if (kind == Huge::Groups) {
+        workspace.groups.reserve(kMillion);
+        for (std::size_t i = 0; i < kMillion; ++i)
+            workspace.groups.push_back({"g" + std::to_string(i), "k" + std::to_string(i)});
+        workspace.patterns = {{0, 1, 2}};
+    } else {
+        workspace.groups = {{"a", "a\nb"}, {"b", "x\ny"}, {"c", "p\nq"}};
+        workspace.patterns.assign(kMillion, {0, 1, 2});
+    }
+    return workspace;
+}
 
 constexpr int kKeyBase = 256;
 constexpr const char* kPastedLine = "붙여넣은 키워드\n";
@@ -81,7 +113,8 @@ constexpr int kSettleFrames = 3;
 
 class Window {
 public:
-    explicit Window(int big_lines) {
+    // `workspace` as a restored session gives it to the editor.
+    explicit Window(kalvo::Workspace workspace) {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -100,10 +133,8 @@ public:
         app_->theme = kalvo::resolve_palette(kalvo::ThemeMode::Dark, app_->settings.accent_color, nullptr);
         kalvo::ui::apply_theme(app_->theme, ImGui::GetStyle());
         kalvo::build_default_workspace(*app_);
-        app_->workspace.groups.clear();
-        app_->workspace.groups.push_back({"큰 그룹", korean_lines(big_lines, 0)});
-        for (int g = 1; g < 5; ++g) app_->workspace.groups.push_back({"그룹", korean_lines(2000, g * 2000)});
-        app_->workspace.patterns = {{0, 1, 2, 3, 4}};
+        app_->workspace = std::move(workspace);
+        app_->editor.start_from(app_->workspace);
         fonts_.note_app_text(*app_);
         fonts_.initialise(io);
         fonts_.attach_texture(texture_);
@@ -171,6 +202,7 @@ public:
             case Action::PasteLine: key(ImGuiKey_V, true, false); break;
             case Action::ShiftDown: key(ImGuiKey_DownArrow, false, true); break;
             case Action::SelectAll: key(ImGuiKey_A, true, false); break;
+            case Action::Idle: timed(); return {total, dearest};
         }
         for (int i = 1; i < kSettleFrames; ++i) timed();
         return {total, dearest};
@@ -230,9 +262,9 @@ private:
     MemoryTexture texture_;
 };
 
-void edit(benchmark::State& state, int lines, Action action) {
-    Window window(lines);
-    if (!window.focus_big_group()) {
+void edit(benchmark::State& state, kalvo::Workspace workspace, Action action) {
+    Window window(std::move(workspace));
+    if (action != Action::Idle && !window.focus_big_group()) {
         state.SkipWithError("the keyword area did not take the text cursor");
         return;
     }
@@ -266,7 +298,7 @@ kalvo::Table three_columns(int rows) {
 }
 
 void split_table(benchmark::State& state, int rows) {
-    Window window(2000);
+    Window window(five_groups(2000));
     const kalvo::Table table = three_columns(rows);
     double dearest = 0.0;
     for (auto _ : state) {
@@ -294,8 +326,18 @@ int main(int argc, char** argv) {
             const std::string name = "Edit/" + std::to_string(lines) + "/" + a.name;
             const Action action = a.action;
             benchmark::RegisterBenchmark(name.c_str(), [lines, action](benchmark::State& s) {
-                edit(s, lines, action);
+                edit(s, five_groups(lines), action);
             })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(lines > 100'000 ? 20 : 100);
+        }
+    }
+    for (const auto& [kind, kind_name] : {std::pair{Huge::Groups, "groups_1000000"}, std::pair{Huge::Patterns, "patterns_1000000"}}) {
+        // A million columns are a point wide each: no area to type into.
+        for (const auto& [action, action_name] : {std::pair{Action::Idle, "idle"}, std::pair{Action::Keystroke, "keystroke"}}) {
+            if (kind == Huge::Groups && action != Action::Idle) continue;
+            const std::string name = std::string("Huge/") + kind_name + "/" + action_name;
+            benchmark::RegisterBenchmark(name.c_str(), [kind = kind, action = action](benchmark::State& s) {
+                edit(s, huge_workspace(kind), action);
+            })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
         }
     }
     // Splitting a pasted or imported table of a million rows: the worker

@@ -67,6 +67,7 @@ const GroupTextCounts::Counts& GroupTextCounts::of(std::size_t index, std::strin
     entry.checked_frame = frame_;
     entry.revision = revision;
     if (!same) {
+        summary_version_ = 0;
         entry.size = text.size();
         entry.hash = hash_of(text);
         entry.hash_stale = false;
@@ -92,6 +93,7 @@ GroupTextCounts::CountedText GroupTextCounts::count(std::string_view text) {
 void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedText counted, std::uint64_t revision) {
     if (counted.size > text.size()) return;
     Entry& entry = entry_at(index);
+    summary_version_ = 0;
     const std::size_t offset = text.size() - counted.size;
     if (offset == 0) {
         // The worker hashed the text too: nothing here passes over it. A
@@ -134,6 +136,7 @@ void GroupTextCounts::adopt(std::size_t index, std::string_view text, CountedTex
 
 void GroupTextCounts::apply(std::size_t index, std::string& text, const TextEdit& edit) {
     Entry& entry = entry_at(index);
+    summary_version_ = 0;
     const std::uint64_t before = count_keywords(lines_around(text, edit.at, edit.at + edit.erased));
     apply_edit(text, edit);
     const std::uint64_t after = count_keywords(lines_around(text, edit.at, edit.at + edit.inserted.size()));
@@ -173,6 +176,40 @@ std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<Gro
     for (std::size_t i = 0; i < groups.size(); ++i) counts.push_back(of(i, groups[i].text, known ? revisions[i] : 0).keywords);
     if (entries_.size() > groups.size()) entries_.resize(groups.size());  // removed groups' copies go
     return counts;
+}
+
+std::size_t GroupTextCounts::Summary::most_lines_outside(std::size_t first, std::size_t last) const {
+    const std::size_t n = keywords.size();
+    first = std::min(first, n);
+    last = std::clamp(last, first, n);
+    return std::max(most_lines_before[first], most_lines_from[last]);
+}
+
+const GroupTextCounts::Summary& GroupTextCounts::summary(const std::vector<GroupData>& groups,
+                                                         std::span<const std::uint64_t> revisions,
+                                                         std::uint64_t texts_version) {
+    const std::size_t n = groups.size();
+    const bool known = texts_version != 0 && revisions.size() == n;
+    if (known && summary_version_ == texts_version && summary_groups_ == groups.data() && summary_.keywords.size() == n)
+        return summary_;
+    expect(n);
+    summary_.keywords.resize(n);
+    summary_.most_lines_before.assign(n + 1, 0);
+    summary_.most_lines_from.assign(n + 1, 0);
+    summary_.total_keywords = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Counts& c = of(i, groups[i].text, known ? revisions[i] : 0);
+        summary_.keywords[i] = c.keywords;
+        summary_.total_keywords += c.keywords;
+        const auto lines = static_cast<std::uint32_t>(std::min<std::size_t>(c.lines, UINT32_MAX));
+        summary_.most_lines_before[i + 1] = std::max(summary_.most_lines_before[i], lines);
+        summary_.most_lines_from[i] = lines;
+    }
+    for (std::size_t i = n; i-- > 0;) summary_.most_lines_from[i] = std::max(summary_.most_lines_from[i], summary_.most_lines_from[i + 1]);
+    if (entries_.size() > n) entries_.resize(n);  // removed groups' entries go
+    summary_version_ = known ? texts_version : 0;
+    summary_groups_ = groups.data();
+    return summary_;
 }
 
 }  // namespace kalvo

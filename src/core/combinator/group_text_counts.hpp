@@ -63,6 +63,23 @@ public:
     // group, or none when unknown.
     std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups,
                                               std::span<const std::uint64_t> revisions = {});
+
+    // The counts of all the groups at once, as of() gives them.
+    struct Summary {
+        std::vector<std::uint64_t> keywords;  // one per group, in order
+        std::uint64_t total_keywords = 0;
+        // The most lines of any group outside [first, last), saturated at
+        // 2^32 - 1.
+        std::size_t most_lines_outside(std::size_t first, std::size_t last) const;
+        // Prefix and suffix maxima of the groups' lines (n + 1 each).
+        std::vector<std::uint32_t> most_lines_before, most_lines_from;
+    };
+    // Kept while `texts_version` (the editor's; 0: unknown) and the list of
+    // groups (its place and length) stay, and no edit was applied or text
+    // recounted here since: a frame of a million groups then passes over
+    // none of them. `revisions` as above.
+    const Summary& summary(const std::vector<GroupData>& groups, std::span<const std::uint64_t> revisions,
+                           std::uint64_t texts_version);
     // Byte offset of every line's first byte in the text last given to
     // of(index, ...): entry 0 is 0, one more after each line feed.
     const std::vector<std::size_t>& line_starts(std::size_t index) const {
@@ -118,6 +135,9 @@ private:
     // The line starts of `entry`, made on first use (entry 0 is 0).
     static std::vector<std::size_t>& starts_of(Entry& entry);
     std::vector<Entry> entries_;
+    Summary summary_;
+    std::uint64_t summary_version_ = 0;  // the texts version summary_ holds for; 0: none
+    const GroupData* summary_groups_ = nullptr;  // and the list it was made of
     std::vector<std::size_t> single_line_{0};  // the starts of every one-line text
     std::uint64_t recounts_ = 0;
     std::uint64_t frame_ = 0;  // 0: no frame begun

@@ -120,6 +120,7 @@ void WorkspaceEditor::start_from(const Workspace& workspace) {
 void WorkspaceEditor::texts_replaced(const Workspace& workspace) {
     revisions_.resize(workspace.groups.size());
     for (std::uint64_t& revision : revisions_) revision = ++last_revision_;
+    ++texts_version_;
 }
 
 void WorkspaceEditor::text_revised(const Workspace& workspace, std::size_t group) {
@@ -127,6 +128,7 @@ void WorkspaceEditor::text_revised(const Workspace& workspace, std::size_t group
     if (revisions_.size() + 1 == groups && group + 1 == groups) revisions_.push_back(++last_revision_);  // added last
     else if (revisions_.size() != groups) texts_replaced(workspace);
     else if (group < groups) revisions_[group] = ++last_revision_;
+    ++texts_version_;
 }
 
 void WorkspaceEditor::record(HistoryStep step) { history_.record(std::move(step)); }
@@ -165,6 +167,7 @@ void WorkspaceEditor::remove_group(Workspace& workspace, std::size_t index) {
     // differs from the revision of the text that was at its new index.
     if (revisions_.size() == workspace.groups.size() + 1) revisions_.erase(revisions_.begin() + static_cast<std::ptrdiff_t>(index));
     else texts_replaced(workspace);
+    ++texts_version_;
     HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before), shape_of(workspace), now_);
     step.changes.push_back(std::move(removed));
     shape_ = step.after;

@@ -142,6 +142,11 @@ public:
     }
     // Any group text may have changed: every group gets a new revision.
     void texts_replaced(const Workspace& workspace);
+    // Changes whenever a group text gets a new revision and when a group
+    // leaves the list: while it stays, no group text has changed through
+    // the editor (or been reported), so a cache of all the groups' counts
+    // holds without a pass over a million groups.
+    std::uint64_t texts_version() const { return texts_version_; }
 
 private:
     struct Typing {
@@ -178,6 +183,7 @@ private:
     WorkspaceHistory history_;
     std::vector<std::uint64_t> revisions_;  // one per group, see text_revision
     std::uint64_t last_revision_ = 0;
+    std::uint64_t texts_version_ = 1;
     WorkspaceShape shape_;  // the shape as the history last recorded it
     std::optional<Typing> typing_;
     std::uint64_t next_session_ = 1;

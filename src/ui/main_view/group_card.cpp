@@ -265,14 +265,14 @@ GroupCardEvents draw_group_card(GroupEdits edits, const ThemePalette& theme, std
         const VisibleColumns visible = visible_columns(n, row_origin.x, width + kColumnSpacing);
         // The columns past the window's edge are not drawn; their counts
         // still add up, and the tallest of them still sets the row's height.
-        std::size_t hidden_lines = 0, drawn_lines = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i >= visible.first && i < visible.last) continue;
-            const GroupTextCounts::Counts& c =
-                text_counts.of(i, workspace.groups[i].text, edits.editor.text_revision(workspace, i));
-            total += c.keywords;
-            hidden_lines = std::max(hidden_lines, c.lines);
-        }
+        // All the groups' counts are kept between frames while no text
+        // changes: a million groups cost no pass over them in every frame.
+        const GroupTextCounts::Summary& all = text_counts.summary(
+            workspace.groups, edits.editor.text_revisions(workspace), edits.editor.texts_version());
+        total = all.total_keywords;
+        for (std::size_t i = visible.first; i < visible.last; ++i) total -= all.keywords[i];
+        const std::size_t hidden_lines = all.most_lines_outside(visible.first, visible.last);
+        std::size_t drawn_lines = 0;
         ImGui::BeginGroup();
         for (std::size_t i = visible.first; i < visible.last; ++i) {
             ImVec2 origin{row_origin.x + static_cast<float>(i) * (width + kColumnSpacing), row_origin.y};

@@ -443,8 +443,14 @@ void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTex
 
     SelectorSizes this_frame;
     GroupLabels labels(workspace.groups, selector_sizes != nullptr ? *selector_sizes : this_frame);
-    const std::vector<std::uint64_t> counts =
-        text_counts != nullptr ? text_counts->keyword_counts(workspace.groups, edits.editor.text_revisions(workspace)) : keyword_counts(workspace.groups);
+    std::vector<std::uint64_t> own_counts;
+    if (text_counts == nullptr) own_counts = keyword_counts(workspace.groups);
+    const std::vector<std::uint64_t>& counts =
+        text_counts != nullptr ? text_counts
+                                     ->summary(workspace.groups, edits.editor.text_revisions(workspace),
+                                               edits.editor.texts_version())
+                                     .keywords
+                               : own_counts;
     const std::size_t count_at_start = workspace.patterns.size();
     const bool show_delete = count_at_start > 1;
     std::optional<std::size_t> pending_pattern_removal;
