@@ -37,6 +37,7 @@ struct FT_FaceRec_;
 
 namespace kalvo {
 struct CombinatorApp;
+struct GroupData;
 }
 
 namespace kalvo::ui {
@@ -235,6 +236,8 @@ private:
         std::optional<std::uint64_t> hash;  // none after an edit followed (note_group_edit)
     };
     std::vector<NotedText> noted_group_texts_;
+    std::uint64_t noted_texts_version_ = 0;  // the editor's texts version of the last look; 0: none
+    const GroupData* noted_groups_ = nullptr;  // and the list looked at
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
