@@ -201,7 +201,7 @@ const GroupTextCounts::Summary& GroupTextCounts::summary(const std::vector<Group
         const Counts& c = of(i, groups[i].text, known ? revisions[i] : 0);
         summary_.keywords[i] = c.keywords;
         summary_.total_keywords += c.keywords;
-        const auto lines = static_cast<std::uint32_t>(std::min<std::size_t>(c.lines, UINT32_MAX));
+        const auto lines = static_cast<std::uint16_t>(std::min(c.lines, Summary::kLinesSaturated));
         summary_.most_lines_before[i + 1] = std::max(summary_.most_lines_before[i], lines);
         summary_.most_lines_from[i] = lines;
     }

@@ -69,10 +69,12 @@ public:
         std::vector<std::uint64_t> keywords;  // one per group, in order
         std::uint64_t total_keywords = 0;
         // The most lines of any group outside [first, last), saturated at
-        // 2^32 - 1.
+        // kLinesSaturated (a keyword area shows far fewer rows).
         std::size_t most_lines_outside(std::size_t first, std::size_t last) const;
-        // Prefix and suffix maxima of the groups' lines (n + 1 each).
-        std::vector<std::uint32_t> most_lines_before, most_lines_from;
+        static constexpr std::size_t kLinesSaturated = 65535;
+        // Prefix and suffix maxima of the groups' lines (n + 1 each): 4 MB
+        // for a million groups.
+        std::vector<std::uint16_t> most_lines_before, most_lines_from;
     };
     // Kept while `texts_version` (the editor's; 0: unknown) and the list of
     // groups (its place and length) stay, and no edit was applied or text
