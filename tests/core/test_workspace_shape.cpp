@@ -16,7 +16,7 @@ TEST(WorkspaceShape, EveryChangeOfNamesPatternsOrOptionsIsTold) {
         [](Workspace& w) { w.groups[1].name = "c"; },
         [](Workspace& w) { w.groups.push_back({"b", ""}); },
         [](Workspace& w) { w.groups.pop_back(); },
-        [](Workspace& w) { w.patterns[1][0] = 0; },
+        [](Workspace& w) { w.patterns[1].set(0, 0); },
         [](Workspace& w) { w.patterns[0].push_back(0); },
         [](Workspace& w) { w.patterns.pop_back(); },
         [](Workspace& w) { w.options.separator = "-"; },

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/combinator/pattern.hpp"
+
 namespace kalvo {
 
 // One keyword group. `text` is the raw multi-line text exactly as typed;
@@ -17,9 +19,6 @@ struct GroupData {
     friend bool operator==(const GroupData&, const GroupData&) = default;
 };
 
-// Zero-based group indices in combination order. May be empty, may repeat a
-// group and may name no group at all; the engine skips what names nothing.
-using Pattern = std::vector<std::size_t>;
 
 struct CombineOptions {
     std::string separator = " ";  // between two keywords, byte for byte
@@ -37,6 +36,8 @@ struct CombineOptions {
 
 struct Workspace {
     std::vector<GroupData> groups;    // display order; index = position
+    // Each may be empty, may repeat a group and may name no group at all;
+    // the engine skips what names nothing.
     std::vector<Pattern> patterns;    // display order
     CombineOptions options;
 

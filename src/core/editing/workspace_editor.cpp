@@ -323,7 +323,7 @@ void WorkspaceEditor::remove_pattern_slot(Workspace& workspace, std::size_t patt
 void WorkspaceEditor::set_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot,
                                        std::size_t group) {
     if (pattern >= workspace.patterns.size() || slot >= workspace.patterns[pattern].size()) return;
-    shape_command(workspace, [=](Workspace& w) { w.patterns[pattern][slot] = group; });
+    shape_command(workspace, [=](Workspace& w) { w.patterns[pattern].set(slot, group); });
 }
 
 void WorkspaceEditor::set_separator(Workspace& workspace, std::string separator) {

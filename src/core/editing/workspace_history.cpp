@@ -11,7 +11,7 @@ namespace {
 std::size_t shape_bytes(const WorkspaceShape& shape) {
     std::size_t bytes = sizeof shape;
     for (const std::string& name : shape.names) bytes += sizeof name + name.capacity();
-    for (const Pattern& pattern : shape.patterns) bytes += sizeof pattern + pattern.capacity() * sizeof(std::size_t);
+    for (const Pattern& pattern : shape.patterns) bytes += sizeof pattern + pattern.heap_bytes();
     const CombineOptions& o = shape.options;
     bytes += o.separator.capacity() + o.prefix.capacity() + o.suffix.capacity() + o.include_filter.capacity() +
              o.exclude_filter.capacity();
