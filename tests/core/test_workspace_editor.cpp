@@ -118,7 +118,7 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
         {"그룹 1 이름 변경", [](EditorState& f) { f.ws.groups[0].name = "내 그룹"; f.frame(); }},
         {"패턴 추가", [](EditorState& f) { add_pattern(f.ws); f.frame(); }},
         {"패턴 2 삭제", [](EditorState& f) { f.ws.patterns.pop_back(); f.frame(); }},
-        {"패턴 1 변경", [](EditorState& f) { f.ws.patterns[0] = {2, 2}; f.frame(); }},
+        {"패턴 1 변경", [](EditorState& f) { f.ws.patterns.edit()[0] = {2, 2}; f.frame(); }},
         {"중복제거 변경", [](EditorState& f) { f.ws.options.dedup_enabled = false; f.frame(); }},
         {"최대 글자 수 변경", [](EditorState& f) { f.ws.options.max_chars = 9; f.frame(); }},
         {"새 작업 (초기화)", [](EditorState& f) { f.editor.replace(f.ws, workspace_of({"", ""}), "새 작업 (초기화)"); }},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/combinator/pattern.hpp"
+#include "core/combinator/pattern_list.hpp"
 
 namespace kalvo {
 
@@ -18,7 +19,6 @@ struct GroupData {
 
     friend bool operator==(const GroupData&, const GroupData&) = default;
 };
-
 
 struct CombineOptions {
     std::string separator = " ";  // between two keywords, byte for byte
@@ -38,7 +38,7 @@ struct Workspace {
     std::vector<GroupData> groups;    // display order; index = position
     // Each may be empty, may repeat a group and may name no group at all;
     // the engine skips what names nothing.
-    std::vector<Pattern> patterns;    // display order
+    PatternList patterns;             // display order
     CombineOptions options;
 
     friend bool operator==(const Workspace&, const Workspace&) = default;
