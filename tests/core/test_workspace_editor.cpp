@@ -405,6 +405,23 @@ TEST(WorkspaceHistoryLimits, TwoHundredSmallStepsAreKept) {
     EXPECT_EQ(editor.history().undo_count(), 250u);
 }
 
+TEST(WorkspaceHistoryLimits, AStepOfOptionsCountsThePatternsItSharesOnce) {
+    Workspace ws = workspace_of({"a", "b", "c"});
+    ws.patterns = std::vector<Pattern>(100'000, Pattern{0, 1, 2});
+    const std::size_t patterns = ws.patterns.size() * sizeof(Pattern);
+    // Room for two such steps with the patterns once each, not twice.
+    WorkspaceEditor editor({.max_bytes = 3 * patterns, .max_steps = 1000});
+    editor.start_from(ws);
+    editor.set_switch(ws, OptionSwitch::Sort, true);
+    editor.set_switch(ws, OptionSwitch::Dedup, false);
+    EXPECT_EQ(editor.history().undo_count(), 2u);
+    EXPECT_GE(editor.history().bytes(), 2 * patterns);
+    editor.set_pattern_slot(ws, 7, 0, 2);  // before and after: two lists
+    EXPECT_EQ(editor.history().undo_count(), 1u);
+    editor.undo(ws);
+    EXPECT_EQ(ws.patterns, std::vector<Pattern>(100'000, Pattern{0, 1, 2}));
+}
+
 TEST(WorkspaceHistoryLimits, TypingInAHugeGroupStoresOnlyWhatChanged) {
     std::string big;
     for (int i = 0; i < 550000; ++i) big += "keyword" + std::to_string(i) + "\n";
