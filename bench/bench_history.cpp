@@ -1,10 +1,12 @@
 // The undo history with a workspace of 550,000 keyword lines: the memory
 // two hundred typing bursts in that group keep, and the CPU of undoing and
-// redoing a reset of it (what one frame does on Ctrl+Z).
+// redoing a reset of it (what one frame does on Ctrl+Z); and one pattern
+// change in a session of a million patterns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "core/editing/workspace_editor.hpp"
 
@@ -59,6 +61,28 @@ void BM_UndoAndRedoOfAResetOf550kLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoAndRedoOfAResetOf550kLines)->Unit(benchmark::kMicrosecond);
+
+// A session of a million patterns: the main-thread CPU of one slot change
+// from the pattern card and of the frame's check that follows, and the
+// bytes the workspace's patterns and the edit layer hold between them.
+void BM_SlotChangeInAMillionPatterns(benchmark::State& state) {
+    Workspace ws;
+    ws.groups = {{"a", "a\nb"}, {"b", "x\ny"}, {"c", "p\nq"}};
+    ws.patterns = std::vector<Pattern>(1'000'000, Pattern{0, 1, 2});
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    WorkspaceEditor::Clock::time_point t{};
+    std::size_t group = 0;
+    for (auto _ : state) {
+        t += 2s;
+        group = (group + 1) % 3;
+        editor.set_pattern_slot(ws, 500'000, 0, group);
+        editor.end_frame(ws, t);
+    }
+    state.counters["pattern_bytes"] = static_cast<double>(ws.patterns.size() * sizeof(Pattern));
+    state.counters["steps"] = static_cast<double>(editor.history().undo_count());
+}
+BENCHMARK(BM_SlotChangeInAMillionPatterns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

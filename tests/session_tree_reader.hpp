@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "app/persistence/json_doc.hpp"
@@ -59,8 +58,7 @@ inline bool read_member(Key key, json::Value& v, SessionState& s) {
                 // Plain non-negative integers only (kept apart by the reader):
                 // -1, 1.0, 1e0 and "1" land among the ordinary elements.
                 if (!element.elements.empty()) return false;
-                static_assert(std::is_same_v<Pattern, std::vector<std::uint64_t>>, "indices move without a copy");
-                s.patterns.push_back(std::move(element.unsigned_elements));
+                s.patterns.emplace_back(element.unsigned_elements.begin(), element.unsigned_elements.end());
             }
             return true;
         case kSeparator:

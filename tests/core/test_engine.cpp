@@ -292,7 +292,7 @@ TEST(RunCombination, MatchesReferenceOnRandomWorkspaces) {
         std::vector<Pattern> patterns(std::uniform_int_distribution<int>(0, 5)(rng));
         for (auto& p : patterns) {
             p.resize(std::uniform_int_distribution<int>(0, 4)(rng));
-            for (auto& g : p) g = std::uniform_int_distribution<std::size_t>(0, 5)(rng);
+            for (std::size_t k = 0; k < p.size(); ++k) p.set(k, std::uniform_int_distribution<std::size_t>(0, 5)(rng));
         }
         CombineOptions o;
         o.separator = pick(seps);
@@ -449,17 +449,18 @@ TEST(EstimateRunBytes, MillionIndexPatternIsExactAndSaturatesOnlyWhenTheProductD
     const auto groups = make_groups({"a\nbb", "x", lines(256)});
     const CombineOptions o = plain();
     Pattern one_of_each(1'000'000, 1);
-    one_of_each[0] = 0;  // "a" or "bb", then 999,999 times "x"
+    one_of_each.set(0, 0);  // "a" or "bb", then 999,999 times "x"
     ResultList r;
     run_combination(groups, {one_of_each}, o, r);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(estimate_run_bytes(groups, {one_of_each}, o), r.byte_size() + 2 * 8);
 
     Pattern saturating(1'000'000, 1);
-    for (std::size_t k = 0; k < 8; ++k) saturating[k * 100'000] = 2;  // 256^8 = 2^64 combinations
+    for (std::size_t k = 0; k < 8; ++k) saturating.set(k * 100'000, 2);  // 256^8 = 2^64 combinations
     EXPECT_EQ(estimate_run_bytes(groups, {saturating}, o), UINT64_MAX);
     Pattern two_lists(1'000'000, 1);
-    two_lists[3] = two_lists[500'000] = 2;  // 65,536 texts of about 2 MB each
+    two_lists.set(3, 2);
+    two_lists.set(500'000, 2);  // 65,536 texts of about 2 MB each
     EXPECT_LT(estimate_run_bytes(groups, {two_lists}, o), UINT64_MAX);
     EXPECT_GT(estimate_run_bytes(groups, {two_lists}, o), std::uint64_t{65'536} * 1'999'999);
 }

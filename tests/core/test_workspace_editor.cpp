@@ -118,7 +118,7 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
         {"그룹 1 이름 변경", [](EditorState& f) { f.ws.groups[0].name = "내 그룹"; f.frame(); }},
         {"패턴 추가", [](EditorState& f) { add_pattern(f.ws); f.frame(); }},
         {"패턴 2 삭제", [](EditorState& f) { f.ws.patterns.pop_back(); f.frame(); }},
-        {"패턴 1 변경", [](EditorState& f) { f.ws.patterns[0] = {2, 2}; f.frame(); }},
+        {"패턴 1 변경", [](EditorState& f) { f.ws.patterns.edit()[0] = {2, 2}; f.frame(); }},
         {"중복제거 변경", [](EditorState& f) { f.ws.options.dedup_enabled = false; f.frame(); }},
         {"최대 글자 수 변경", [](EditorState& f) { f.ws.options.max_chars = 9; f.frame(); }},
         {"새 작업 (초기화)", [](EditorState& f) { f.editor.replace(f.ws, workspace_of({"", ""}), "새 작업 (초기화)"); }},
@@ -403,6 +403,23 @@ TEST(WorkspaceHistoryLimits, TwoHundredSmallStepsAreKept) {
         editor.end_frame(ws, t);
     }
     EXPECT_EQ(editor.history().undo_count(), 250u);
+}
+
+TEST(WorkspaceHistoryLimits, AStepOfOptionsCountsThePatternsItSharesOnce) {
+    Workspace ws = workspace_of({"a", "b", "c"});
+    ws.patterns = std::vector<Pattern>(100'000, Pattern{0, 1, 2});
+    const std::size_t patterns = ws.patterns.size() * sizeof(Pattern);
+    // Room for two such steps with the patterns once each, not twice.
+    WorkspaceEditor editor({.max_bytes = 3 * patterns, .max_steps = 1000});
+    editor.start_from(ws);
+    editor.set_switch(ws, OptionSwitch::Sort, true);
+    editor.set_switch(ws, OptionSwitch::Dedup, false);
+    EXPECT_EQ(editor.history().undo_count(), 2u);
+    EXPECT_GE(editor.history().bytes(), 2 * patterns);
+    editor.set_pattern_slot(ws, 7, 0, 2);  // before and after: two lists
+    EXPECT_EQ(editor.history().undo_count(), 1u);
+    editor.undo(ws);
+    EXPECT_EQ(ws.patterns, std::vector<Pattern>(100'000, Pattern{0, 1, 2}));
 }
 
 TEST(WorkspaceHistoryLimits, TypingInAHugeGroupStoresOnlyWhatChanged) {

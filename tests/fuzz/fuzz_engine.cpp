@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         kalvo::Pattern p(in.ConsumeIntegralInRange(0, 5));
-        for (auto& index : p) index = in.ConsumeIntegralInRange<std::size_t>(0, 6);  // 5, 6 name no group
+        for (std::size_t k = 0; k < p.size(); ++k)
+            p.set(k, in.ConsumeIntegralInRange<std::size_t>(0, 6));  // 5, 6 name no group
         ws.patterns.push_back(std::move(p));
     }
     auto& o = ws.options;

@@ -64,7 +64,7 @@ void workspace_round_trip(FuzzedDataProvider& in) {
             continue;
         }
         kalvo::Pattern p(in.ConsumeIntegralInRange(0, 5));
-        for (auto& index : p) index = in.ConsumeIntegral<std::size_t>();
+        for (std::size_t k = 0; k < p.size(); ++k) p.set(k, in.ConsumeIntegral<std::size_t>());
         s.patterns.push_back(std::move(p));
     }
     s.separator = text(in);

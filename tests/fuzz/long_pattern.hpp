@@ -20,7 +20,7 @@ inline Pattern long_pattern(FuzzedDataProvider& in, std::size_t index_limit, std
     while (pattern.size() < budget && in.remaining_bytes() > 0) {
         const std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, index_limit);
         const std::size_t run = in.ConsumeIntegralInRange<std::size_t>(1, std::uint16_t{0xFFFF});
-        pattern.insert(pattern.end(), std::min(run, budget - pattern.size()), index);
+        for (std::size_t k = std::min(run, budget - pattern.size()); k > 0; --k) pattern.push_back(index);
     }
     return pattern;
 }

@@ -210,7 +210,7 @@ TEST_F(PatternCard, DeletingAPatternShowsInTheSummaryAtOnceAndRenumbersNextFrame
 TEST_F(PatternCard, LargeCountsHaveCommasAndThePatternCountHasNone) {
     ws.groups = {{"A", lines(1000, "a")}, {"B", lines(1234, "b")}};
     ws.patterns.assign(1000, Pattern{});
-    ws.patterns[0] = {0, 1};
+    ws.patterns.edit()[0] = {0, 1};
     ui.step(2);
     ui.require("→ 1,234,000개");
     ui.require("1000개 패턴  ·  예상 결과: 1,234,000개 (중복 제거 전)");

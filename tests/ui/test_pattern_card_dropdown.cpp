@@ -90,7 +90,7 @@ TEST_F(PatternDropDown, OpeningOneListClosesAnother) {
 
 TEST_F(PatternDropDown, OverlongRowWrapsAndKeepsEveryControlUsable) {
     ws.patterns = {Pattern(30, 1)};
-    ws.patterns[0].back() = 2;
+    ws.patterns.edit()[0].set(29, 2);
     ui.step(2);
     const float right = ImGui::GetIO().DisplaySize.x;
     ASSERT_EQ(ui.log().count("x"), 30);

@@ -196,7 +196,7 @@ bool restore_session_from(const std::filesystem::path& folder, Workspace& worksp
     if (!state || state->groups.empty()) return false;
     if (state->patterns.empty()) {
         Pattern all(state->groups.size());
-        for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+        for (std::size_t i = 0; i < all.size(); ++i) all.set(i, i);
         state->patterns.assign(1, std::move(all));
     }
     apply_session_state(workspace, std::move(*state));

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/combinator/pattern.hpp"
+#include "core/combinator/pattern_list.hpp"
+
 namespace kalvo {
 
 // One keyword group. `text` is the raw multi-line text exactly as typed;
@@ -16,10 +19,6 @@ struct GroupData {
 
     friend bool operator==(const GroupData&, const GroupData&) = default;
 };
-
-// Zero-based group indices in combination order. May be empty, may repeat a
-// group and may name no group at all; the engine skips what names nothing.
-using Pattern = std::vector<std::size_t>;
 
 struct CombineOptions {
     std::string separator = " ";  // between two keywords, byte for byte
@@ -37,7 +36,9 @@ struct CombineOptions {
 
 struct Workspace {
     std::vector<GroupData> groups;    // display order; index = position
-    std::vector<Pattern> patterns;    // display order
+    // Each may be empty, may repeat a group and may name no group at all;
+    // the engine skips what names nothing.
+    PatternList patterns;             // display order
     CombineOptions options;
 
     friend bool operator==(const Workspace&, const Workspace&) = default;

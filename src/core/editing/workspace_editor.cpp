@@ -55,7 +55,7 @@ std::string describe_options(const CombineOptions& a, const CombineOptions& b) {
 std::string describe(const WorkspaceShape& before, const WorkspaceShape& after) {
     if (before.patterns != after.patterns) {
         if (after.patterns.size() > before.patterns.size()) return std::string(edit_label::kAddPattern);
-        const std::size_t at = first_difference(before.patterns, after.patterns);
+        const std::size_t at = first_difference(before.patterns.list(), after.patterns.list());
         if (after.patterns.size() < before.patterns.size()) return numbered(edit_label::kRemovePattern, at);
         return numbered(edit_label::kChangePattern, at);
     }
@@ -306,27 +306,26 @@ void WorkspaceEditor::add_pattern(Workspace& workspace) {
 
 void WorkspaceEditor::remove_pattern(Workspace& workspace, std::size_t pattern) {
     if (pattern >= workspace.patterns.size()) return;
-    shape_command(workspace, [pattern](Workspace& w) {
-        w.patterns.erase(w.patterns.begin() + static_cast<std::ptrdiff_t>(pattern));
-    });
+    shape_command(workspace, [pattern](Workspace& w) { w.patterns.erase_at(pattern); });
 }
 
 void WorkspaceEditor::add_pattern_slot(Workspace& workspace, std::size_t pattern) {
     if (pattern >= workspace.patterns.size()) return;
-    shape_command(workspace, [pattern](Workspace& w) { w.patterns[pattern].push_back(0); });
+    shape_command(workspace, [pattern](Workspace& w) { w.patterns.edit()[pattern].push_back(0); });
 }
 
 void WorkspaceEditor::remove_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot) {
     if (pattern >= workspace.patterns.size() || slot >= workspace.patterns[pattern].size()) return;
     shape_command(workspace, [pattern, slot](Workspace& w) {
-        w.patterns[pattern].erase(w.patterns[pattern].begin() + static_cast<std::ptrdiff_t>(slot));
+        Pattern& edited = w.patterns.edit()[pattern];
+        edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(slot));
     });
 }
 
 void WorkspaceEditor::set_pattern_slot(Workspace& workspace, std::size_t pattern, std::size_t slot,
                                        std::size_t group) {
     if (pattern >= workspace.patterns.size() || slot >= workspace.patterns[pattern].size()) return;
-    shape_command(workspace, [=](Workspace& w) { w.patterns[pattern][slot] = group; });
+    shape_command(workspace, [=](Workspace& w) { w.patterns.edit()[pattern].set(slot, group); });
 }
 
 void WorkspaceEditor::set_separator(Workspace& workspace, std::string separator) {

@@ -8,10 +8,18 @@ namespace kalvo {
 
 namespace {
 
-std::size_t shape_bytes(const WorkspaceShape& shape) {
+std::size_t pattern_bytes(const PatternList& patterns) {
+    std::size_t bytes = 0;
+    for (const Pattern& pattern : patterns) bytes += sizeof pattern + pattern.heap_bytes();
+    return bytes;
+}
+
+// A list shared with the workspace or other steps is counted in full all
+// the same: what the step would keep alive once the others let go.
+std::size_t shape_bytes(const WorkspaceShape& shape, bool with_patterns) {
     std::size_t bytes = sizeof shape;
     for (const std::string& name : shape.names) bytes += sizeof name + name.capacity();
-    for (const Pattern& pattern : shape.patterns) bytes += sizeof pattern + pattern.capacity() * sizeof(std::size_t);
+    if (with_patterns) bytes += pattern_bytes(shape.patterns);
     const CombineOptions& o = shape.options;
     bytes += o.separator.capacity() + o.prefix.capacity() + o.suffix.capacity() + o.include_filter.capacity() +
              o.exclude_filter.capacity();
@@ -124,7 +132,8 @@ std::size_t HistoryStep::bytes() const {
     std::size_t total = sizeof *this + label.capacity();
     for (const TextChange& c : changes)
         total += sizeof c + c.splice.removed.capacity() + c.splice.inserted.capacity() + c.parked.capacity();
-    if (has_shape) total += shape_bytes(before) + shape_bytes(after);
+    // A step of names or options only keeps one list of patterns for both.
+    if (has_shape) total += shape_bytes(before, true) + shape_bytes(after, !after.patterns.shares(before.patterns));
     return total;
 }
 

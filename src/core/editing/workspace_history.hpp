@@ -20,10 +20,11 @@
 
 namespace kalvo {
 
-// Everything of the workspace but the group texts: small, copied whole.
+// Everything of the workspace but the group texts: small, copied whole but
+// for the patterns, which copies share until one of them changes.
 struct WorkspaceShape {
     std::vector<std::string> names;  // one per group, in order
-    std::vector<Pattern> patterns;
+    PatternList patterns;
     CombineOptions options;
 
     friend bool operator==(const WorkspaceShape&, const WorkspaceShape&) = default;
