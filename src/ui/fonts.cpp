@@ -212,9 +212,18 @@ void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
 void FontLibrary::note_app_text(const CombinatorApp& app) {
     const std::vector<GroupData>& groups = app.workspace.groups;
     const std::span<const std::uint64_t> revisions = app.editor.text_revisions(app.workspace);
-    for (const GroupData& group : groups) note_name(group.name);
-    // No group text changed since the last look while the editor's texts
-    // version and the list stay: a million groups are then not passed over.
+    // No name changed since the last look while the editor's shape version
+    // and the list stay, and no text while its texts version stays: a
+    // million groups are then not passed over. (A name typed shows in the
+    // shape at the end of its frame; its glyphs come from the next frame
+    // on, as they always did.)
+    const bool names_noted = app.editor.shape_version() == noted_shape_version_ && groups.data() == noted_groups_ &&
+                             groups.size() == noted_group_count_;
+    if (!names_noted) {
+        for (const GroupData& group : groups) note_name(group.name);
+        noted_shape_version_ = app.editor.shape_version();
+        noted_group_count_ = groups.size();
+    }
     const std::uint64_t version = revisions.size() == groups.size() ? app.editor.texts_version() : 0;
     const bool texts_noted = version != 0 && version == noted_texts_version_ && groups.data() == noted_groups_ &&
                              noted_group_texts_.size() == groups.size();
@@ -223,8 +232,8 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
             note_group_text(i, groups[i].text, i < revisions.size() ? revisions[i] : 0);
         if (noted_group_texts_.size() > groups.size()) noted_group_texts_.resize(groups.size());
         noted_texts_version_ = version;
-        noted_groups_ = groups.data();
     }
+    noted_groups_ = groups.data();
     const CombineOptions& options = app.workspace.options;
     for (const std::string* s : {&options.separator, &options.prefix, &options.suffix, &options.include_filter,
                                  &options.exclude_filter, &app.settings.default_separator})

@@ -237,7 +237,9 @@ private:
     };
     std::vector<NotedText> noted_group_texts_;
     std::uint64_t noted_texts_version_ = 0;  // the editor's texts version of the last look; 0: none
-    const GroupData* noted_groups_ = nullptr;  // and the list looked at
+    std::uint64_t noted_shape_version_ = 0;  // the editor's shape version when the names were looked at
+    const GroupData* noted_groups_ = nullptr;  // the list looked at last
+    std::size_t noted_group_count_ = 0;
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it

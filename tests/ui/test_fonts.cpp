@@ -251,6 +251,56 @@ TEST_F(FontFixture, CountsAndGlyphsFollowEveryKindOfTextChange) {
     EXPECT_EQ(app.workspace.groups[1].text, "쩝");
 }
 
+// Every kind of change of a group name brings its glyphs at the name size
+// in the frames after it: the names are looked at again only when the
+// editor's shape changed, so each path must reach the shape.
+TEST_F(FontFixture, GlyphsFollowEveryKindOfNameChange) {
+    ASSERT_TRUE(fonts.has_korean_font());
+    FakeAtlasTexture texture;
+    fonts.attach_texture(texture);
+    CombinatorApp app;
+    app.workspace.groups = {{"그룹 1", "a"}, {"그룹 2", "b"}};
+    app.workspace.patterns = {{0, 1}};
+    app.editor.start_from(app.workspace);
+    ui.set_draw([&] { update_frame(app); });
+    const auto frames = [&] {
+        for (int frame = 0; frame < 2; ++frame) {
+            fonts.note_app_text(app);
+            fonts.add_pending_glyphs(kNoBudget);
+            ui.step();
+        }
+    };
+    frames();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        char32_t brought;
+    } cases[] = {
+        {"typed in the name field", [&] {
+             ui.click("##name0");
+             ui.type_text("뷁");
+             ui.click("키워드 입력");
+         }, U'뷁'},
+        {"a group added and named outside the editor", [&] {
+             app.editor.add_group(app.workspace);
+             app.workspace.groups.back().name = "쀍";
+         }, U'쀍'},
+        {"a load", [&] {
+             Workspace loaded;
+             loaded.groups = {{"힣", "x"}};
+             app.editor.replace(app.workspace, loaded, "load");
+         }, U'힣'},
+        {"renamed outside the editor", [&] { app.workspace.groups[0].name = "똠"; }, U'똠'},
+        {"undo", [&] { app.editor.undo(app.workspace); }, U'힣'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        frames();
+        EXPECT_TRUE(has_glyph(font_for(ui::kNameFontSize), c.brought));
+    }
+}
+
 // Labels with user data get their glyphs at the size they are drawn at,
 // from the drawing alone (the app's own texts are not noted here): a
 // folder in the Export tab at 12 points, a file name in a toast at 13.

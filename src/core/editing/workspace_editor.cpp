@@ -112,7 +112,7 @@ std::string lines_to_append(std::string_view group_text, std::string_view droppe
 
 void WorkspaceEditor::start_from(const Workspace& workspace) {
     history_.clear();
-    shape_ = shape_of(workspace);
+    keep_shape(shape_of(workspace));
     typing_.reset();
     texts_replaced(workspace);
 }
@@ -149,7 +149,7 @@ void WorkspaceEditor::add_group(Workspace& workspace) {
     inserted.kind = TextChange::Kind::InsertGroup;
     inserted.index = workspace.groups.size() - 1;
     step.changes.push_back(std::move(inserted));
-    shape_ = step.after;
+    keep_shape(step.after);
     record(std::move(step));
 }
 
@@ -170,7 +170,7 @@ void WorkspaceEditor::remove_group(Workspace& workspace, std::size_t index) {
     ++texts_version_;
     HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before), shape_of(workspace), now_);
     step.changes.push_back(std::move(removed));
-    shape_ = step.after;
+    keep_shape(step.after);
     record(std::move(step));
 }
 
@@ -198,7 +198,7 @@ void WorkspaceEditor::replace(Workspace& workspace, Workspace replacement, std::
     }
     HistoryStep step = shape_step(std::string(label), std::move(before), shape_of(workspace), now_);
     step.changes = std::move(changes);
-    shape_ = step.after;
+    keep_shape(step.after);
     record(std::move(step));
     release_field_ = true;
 }
@@ -286,7 +286,7 @@ void WorkspaceEditor::fill_groups(Workspace& workspace, GroupsFill fill, std::st
         step.after = after;
     }
     if (step.changes.empty() && !step.has_shape) return;
-    shape_ = std::move(after);
+    keep_shape(std::move(after));
     record(std::move(step));
     release_field_ = true;
 }
@@ -418,7 +418,7 @@ void WorkspaceEditor::field_undo_coming(Workspace& workspace) {
                 revert_splice(typing_->base, it->splice);
             typing_->dirty = true;
         } else {
-            shape_ = top->before;
+            keep_shape(top->before);
         }
         history_.drop_top();
     }
@@ -456,7 +456,7 @@ void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_poin
         history_.clear();
         typing_.reset();
         texts_replaced(workspace);
-        shape_ = std::move(shape);
+        keep_shape(std::move(shape));
         return;
     }
     std::string label = describe(shape_, shape);
@@ -472,7 +472,7 @@ void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_poin
         if (typed) step.session = typing_->session;
         record(std::move(step));
     }
-    shape_ = std::move(shape);
+    keep_shape(std::move(shape));
 }
 
 void WorkspaceEditor::end_frame(Workspace& workspace, Clock::time_point now) {
@@ -492,7 +492,7 @@ std::optional<std::string> WorkspaceEditor::undo(Workspace& workspace) {
     settle(workspace);
     end_typing(workspace);
     const HistoryStep* step = history_.undo(workspace);
-    shape_ = shape_of(workspace);
+    keep_shape(shape_of(workspace));
     // A step of names, patterns or options only leaves every text as it was.
     if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;
@@ -504,7 +504,7 @@ std::optional<std::string> WorkspaceEditor::redo(Workspace& workspace) {
     settle(workspace);
     end_typing(workspace);
     const HistoryStep* step = history_.redo(workspace);
-    shape_ = shape_of(workspace);
+    keep_shape(shape_of(workspace));
     // A step of names, patterns or options only leaves every text as it was.
     if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;

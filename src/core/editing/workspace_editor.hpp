@@ -147,6 +147,11 @@ public:
     // the editor (or been reported), so a cache of all the groups' counts
     // holds without a pass over a million groups.
     std::uint64_t texts_version() const { return texts_version_; }
+    // Changes whenever the editor takes in a new shape (names, patterns,
+    // options): a step, an undo or redo, a load, or a change it noticed at
+    // the end of a frame. A cache of what the names or patterns give holds
+    // while it stays.
+    std::uint64_t shape_version() const { return shape_version_; }
 
 private:
     struct Typing {
@@ -185,6 +190,11 @@ private:
     std::uint64_t last_revision_ = 0;
     std::uint64_t texts_version_ = 1;
     WorkspaceShape shape_;  // the shape as the history last recorded it
+    std::uint64_t shape_version_ = 1;
+    void keep_shape(WorkspaceShape shape) {
+        shape_ = std::move(shape);
+        ++shape_version_;
+    }
     std::optional<Typing> typing_;
     std::uint64_t next_session_ = 1;
     Clock::time_point now_{};  // the latest time a caller gave
