@@ -2,6 +2,7 @@
 // the deferred removals, adding slots and patterns, and the stripe fill.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -245,6 +246,87 @@ TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
     EXPECT_TRUE(all_drawn);
     EXPECT_FALSE(last_drawn);
     EXPECT_NEAR(clipped, tall, 0.5f);
+}
+
+// With the card's state kept between frames, rows out of view above and
+// below are passed over in runs, and every drawn row and the summary land
+// where a card drawing every row puts them; a rename that makes rows wrap
+// (noticed by the editor at the end of its frame) and a pattern edit reach
+// the rows out of view within the next frames.
+TEST(PatternCardRows, KeptRowsLandWhereEveryRowDrawnPutsThemAndFollowChanges) {
+    Workspace ws;
+    ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
+    for (int i = 0; i < 160; ++i)
+        ws.patterns.push_back(i % 60 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
+    const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+    const std::string summary_label = fill_template(ui::text::kPatternsSummary, {"160", "160"});
+    const auto row_label = [](int k) { return fill_template(ui::text::kPatternLabel, {std::to_string(k)}); };
+    struct Card {
+        UiHarness ui;
+        WorkspaceEditor editor;
+        ui::SelectorSizes kept;
+        float scroll = 0.0f;        // asked for
+        float shown_scroll = 0.0f;  // as ImGui keeps it within the card
+        Card(ImVec2 display, Workspace& ws, const ThemePalette& theme, bool keep) : ui(display) {
+            ui.io().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // every row of the tall card drawn
+            editor.start_from(ws);
+            ui.set_draw([&, keep] {
+                begin_full_window();
+                if (scroll > 0.0f) ImGui::SetScrollY(scroll);
+                shown_scroll = ImGui::GetScrollY();
+                ui::draw_pattern_card({ws, editor, {}}, theme, nullptr, keep ? &kept : nullptr);
+                editor.end_frame(ws, {});
+                ImGui::End();
+            });
+        }
+        // Where a widget lands on the card, scrolling included; NaN when not drawn.
+        float top_of(const std::string& label) const {
+            const ui::LoggedWidget* w = ui.find(label);
+            return w != nullptr ? w->min.y + shown_scroll : std::nanf("");
+        }
+    };
+    Card all({1050.0f, 20000.0f}, ws, theme, false);
+    Card kept({1050.0f, 700.0f}, ws, theme, true);
+    kept.scroll = 2500.0f;
+    // `hides`: the rows far above and below the view are not drawn (a row
+    // that may wrap always is).
+    const auto compare = [&](const std::string& summary, bool hides) {
+        all.ui.step(3);
+        kept.ui.step(3);
+        int drawn = 0;
+        for (int k = 1; k <= 160; ++k) {
+            const float top = kept.top_of(row_label(k)), expected = all.top_of(row_label(k));
+            const bool in_view = expected >= kept.shown_scroll && expected + 40.0f < kept.shown_scroll + 700.0f;
+            if (in_view) EXPECT_FALSE(std::isnan(top)) << row_label(k) << " is in view";
+            if (std::isnan(top)) continue;
+            ++drawn;
+            EXPECT_NEAR(top, expected, 0.5f) << row_label(k);
+        }
+        EXPECT_GT(drawn, 3);
+        EXPECT_EQ(std::isnan(kept.top_of(row_label(1))), hides);    // above the view
+        EXPECT_EQ(std::isnan(kept.top_of(row_label(160))), hides);  // below it
+        kept.scroll = 0.0f;  // the summary: scrolled to it from the top
+        kept.ui.step(1);
+        kept.scroll = all.top_of(summary) - 300.0f;
+        kept.ui.step(3);
+        EXPECT_NEAR(kept.top_of(summary), all.top_of(summary), 0.5f);
+        kept.scroll = 2500.0f;
+    };
+    {
+        SCOPED_TRACE("as loaded");
+        compare(summary_label, true);
+    }
+    {
+        SCOPED_TRACE("a rename that makes every row wrap");
+        ws.groups[0].name = std::string(70, 'W');
+        compare(summary_label, false);
+    }
+    {
+        SCOPED_TRACE("a pattern edited in place");
+        ws.groups[0].name = "A";
+        ws.patterns.edit()[30] = Pattern(40, 1);
+        compare(summary_label, true);
+    }
 }
 
 }  // namespace

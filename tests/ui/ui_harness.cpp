@@ -7,6 +7,9 @@ namespace kalvo::test {
 
 UiHarness::UiHarness(ImVec2 display) {
     context_ = ImGui::CreateContext();
+    // ImGui keeps another context current if there was one: two harnesses
+    // side by side each set up their own.
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;

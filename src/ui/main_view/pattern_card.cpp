@@ -9,6 +9,7 @@
 #include "ui/main_view/pattern_card.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -418,6 +419,11 @@ public:
     }
 
     float one_line_height = 0.0f;
+    // Everything height() reads besides the pattern and the labels.
+    std::array<float, 12> geometry() const {
+        return {spacing_,  pad_.x,  pad_.y,  join_.x,      join_.y,           remove_.x,
+                remove_.y, add_.x,  add_.y,  slots_width_, single_text_height_, one_line_height};
+    }
 
 private:
     float spacing_ = 0.0f;
@@ -433,6 +439,43 @@ StripeColour pattern_stripe_colour(Rgb input_bg) {
     // Straight alpha: the premultiplied channel divided by the alpha.
     auto straight = [&](std::uint8_t v) { return to_byte(v * 255.0f / p.a); };
     return {straight(p.r), straight(p.g), straight(p.b), p.a};
+}
+
+// Which rows surely take one line, made again when the shape, the fonts,
+// the row geometry or the pattern list changed since `kept` was made.
+const SelectorSizes::OneLineRows& one_line_rows(const WorkspaceEdits& edits, const HiddenRowCheck& hidden,
+                                                GroupLabels& labels, SelectorSizes::OneLineRows& kept) {
+    const Workspace& workspace = edits.workspace;
+    const std::uint64_t version = edits.editor.shape_version();
+    const void* list = workspace.patterns.list().data();
+    if (kept.shape_version == version && kept.font_state == font_state() && kept.groups == workspace.groups.size() &&
+        kept.patterns == workspace.patterns.size() && kept.list == list && kept.geometry == hidden.geometry())
+        return kept;
+    const std::size_t n = workspace.patterns.size();
+    kept.bits.assign(n / 64 + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (hidden.height(workspace.patterns[i], labels)) kept.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    kept.shape_version = version;
+    kept.font_state = font_state();
+    kept.groups = workspace.groups.size();
+    kept.patterns = n;
+    kept.list = list;
+    kept.geometry = hidden.geometry();
+    return kept;
+}
+
+// The expected results of all the patterns, counted again when the shape,
+// a group text or the pattern list changed since `kept` was counted.
+std::uint64_t total_expected(const WorkspaceEdits& edits, const std::vector<std::uint64_t>& counts,
+                             SelectorSizes::Total& kept) {
+    const Workspace& workspace = edits.workspace;
+    const void* list = workspace.patterns.list().data();
+    if (kept.shape_version == edits.editor.shape_version() && kept.texts_version == edits.editor.texts_version() &&
+        kept.groups == workspace.groups.size() && kept.patterns == workspace.patterns.size() && kept.list == list)
+        return kept.value;
+    kept = {edits.editor.shape_version(), edits.editor.texts_version(), workspace.groups.size(),
+            workspace.patterns.size(), list, expected_count(counts, workspace.patterns)};
+    return kept.value;
 }
 
 void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTextCounts* text_counts,
@@ -467,23 +510,38 @@ void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTex
         ImGui::Dummy({ImGui::GetContentRegionAvail().x, skipped - spacing_y});
         skipped = 0.0f;
     };
-    for (std::size_t i = 0; i < workspace.patterns.size(); ++i) {
+    SelectorSizes::OneLineRows no_rows;
+    const SelectorSizes::OneLineRows& one_line =
+        one_line_rows(edits, hidden, labels, selector_sizes != nullptr ? selector_sizes->one_line_rows : no_rows);
+    const float row_step = hidden.one_line_height + spacing_y;
+    for (std::size_t i = 0; i < workspace.patterns.size();) {
         const float top = ImGui::GetCursorScreenPos().y + skipped;
-        if (top > view_bottom || top + hidden.one_line_height < view_top) {
-            if (const std::optional<float> height = hidden.height(workspace.patterns[i], labels)) {
-                skipped += *height + spacing_y;
-                continue;
+        if ((top > view_bottom || top + hidden.one_line_height < view_top) && one_line.has(i)) {
+            // A run of one-line rows out of view is passed over at once:
+            // below the view all of it, above it those that stay above.
+            const std::size_t run = one_line.run_end(i) - i;
+            std::size_t rows = run;
+            if (top <= view_bottom) {
+                const double above = std::floor((view_top - top - hidden.one_line_height) / row_step);
+                rows = std::clamp<std::size_t>(above > 0.0 ? static_cast<std::size_t>(above) : 0, 1, run);
             }
+            skipped += static_cast<float>(rows) * row_step;
+            i += rows;
+            continue;
         }
         reserve_skipped();
         if (pattern_row(edits, i, labels, counts, show_delete, theme)) pending_pattern_removal = i;
+        ++i;
     }
     reserve_skipped();
     if (pending_pattern_removal) edits.editor.remove_pattern(edits.workspace, *pending_pattern_removal);
 
     gap_below(kSummaryGap);
     // After the removal, so a deletion shows in this frame's summary.
-    const std::uint64_t total = expected_count(counts, workspace.patterns);
+    SelectorSizes::Total no_total;
+    const std::uint64_t total = total_expected(edits, counts, text_counts != nullptr && selector_sizes != nullptr
+                                                                  ? selector_sizes->total
+                                                                  : no_total);
     separator_line();
     label(fill_template(txt::kPatternsSummary,
                         {std::to_string(workspace.patterns.size()), format_with_commas(total)}),

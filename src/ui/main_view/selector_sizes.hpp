@@ -1,6 +1,10 @@
 // The pattern card's state kept between frames.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +21,36 @@ struct SelectorSizes {
     };
     std::vector<Entry> entries;    // per group, and one for unknown indices
     std::uint64_t font_state = 0;  // of the fonts the entries were measured with
+
+    // Which rows surely take one line when out of view, and the card's
+    // total of expected results, kept while nothing they are made of
+    // changed: a frame of a million patterns then passes over the rows in
+    // view only. Each holds for the editor's shape version (0: nothing
+    // kept) and the pattern list's storage it was made for.
+    struct OneLineRows {
+        std::uint64_t shape_version = 0, font_state = 0;
+        std::size_t groups = 0, patterns = 0;
+        const void* list = nullptr;
+        std::array<float, 12> geometry{};      // of the row check it was made with
+        std::vector<std::uint64_t> bits;       // one per pattern
+        bool has(std::size_t pattern) const { return (bits[pattern / 64] >> (pattern % 64)) & 1u; }
+        // The end of the run of one-line rows that starts at `pattern`.
+        std::size_t run_end(std::size_t pattern) const {
+            std::size_t word = pattern / 64;
+            std::uint64_t zeros = ~bits[word] & (~std::uint64_t{0} << (pattern % 64));
+            while (zeros == 0) {
+                if (++word == bits.size()) return patterns;
+                zeros = ~bits[word];
+            }
+            return std::min(patterns, word * 64 + static_cast<std::size_t>(std::countr_zero(zeros)));
+        }
+    } one_line_rows;
+    struct Total {
+        std::uint64_t shape_version = 0, texts_version = 0;
+        std::size_t groups = 0, patterns = 0;
+        const void* list = nullptr;
+        std::uint64_t value = 0;
+    } total;
 };
 
 }  // namespace kalvo::ui
