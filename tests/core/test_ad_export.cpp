@@ -307,7 +307,8 @@ TEST(AdValidation, ProgressCountsEveryEntryCheckedOnceWhateverTheAdGroupSize) {
     std::vector<std::uint32_t> order(list.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::vector<std::uint8_t> flags(list.size());
-    AdValidator validator(default_profile(AdPlatform::GoogleAds), {});
+    const ExportProfile profile = default_profile(AdPlatform::GoogleAds);
+    AdValidator validator(profile, {});
     std::atomic<std::uint64_t> done{0};
     std::uint64_t expected = 0;
     for (std::size_t size : sizes) {

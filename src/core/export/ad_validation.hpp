@@ -61,6 +61,9 @@ struct ValidationTarget {
 class AdValidator {
 public:
     AdValidator(const ExportProfile& profile, ValidationTarget target);
+    // The validator reads the profile it was given until it goes: never a
+    // temporary one.
+    AdValidator(ExportProfile&&, ValidationTarget) = delete;
     // Checks one ad group's entries; flags[i] is set for refused entries[i].
     // `progress` (may be null) grows by the entries checked as they are
     // checked, also within one ad group: a single ad group of all results
