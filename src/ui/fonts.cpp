@@ -127,25 +127,25 @@ void FontLibrary::note_name(std::string_view utf8) {
 void FontLibrary::note_group_text(std::size_t index, std::string_view text, std::uint64_t revision) {
     if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
     NotedText& noted = noted_group_texts_[index];
-    const bool same_place = noted.data == text.data() && noted.size == text.size();
-    if (revision != 0 && noted.revision == revision && same_place) return;
+    // A revision is never given to two texts: one seen before is this text.
+    if (revision != 0 && noted.revision == revision && noted.size == text.size()) return;
     const std::uint64_t hash = text_hash(text);
-    if (noted.size != text.size() || noted.hash != hash) note_text(text);
-    noted = {revision, text.data(), text.size(), hash};
+    if (noted.size != text.size() || noted.hash == NotedText::kNoHash || noted.hash != hash) note_text(text);
+    noted = {revision, text.size(), hash};
 }
 
 void FontLibrary::note_group_edit(std::size_t index, const TextEdit& edit) {
     note_text(edit.inserted);
     // The hash no longer tells the text: without a revision (see
     // group_text_revised) the next note_app_text decodes it all.
-    if (index < noted_group_texts_.size()) noted_group_texts_[index].hash.reset();
+    if (index < noted_group_texts_.size()) noted_group_texts_[index].hash = NotedText::kNoHash;
 }
 
 void FontLibrary::group_text_revised(std::size_t index, std::string_view text, std::uint64_t before,
                                      std::uint64_t after) {
     if (index >= noted_group_texts_.size() || before == 0) return;
     NotedText& noted = noted_group_texts_[index];
-    if (noted.revision == before) noted = {after, text.data(), text.size(), std::nullopt};
+    if (noted.revision == before) noted = {after, text.size(), NotedText::kNoHash};
 }
 
 void FontLibrary::adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned,
@@ -162,11 +162,11 @@ void FontLibrary::adopt_group_text(std::size_t index, std::string_view text, tex
     if (offset != 0) {
         const std::size_t kept = noted.size;
         const bool joined = kept + 1 == offset && text[kept] == '\n';
-        if ((kept != offset && !joined) || !noted.hash) return;
-        hash = hash_after_head(text, kept, *noted.hash);
+        if ((kept != offset && !joined) || noted.hash == NotedText::kNoHash) return;
+        hash = hash_after_head(text, kept, noted.hash);
         if (!hash) return;
     }
-    noted = {revision, text.data(), text.size(), hash};
+    noted = {revision, text.size(), *hash};
     note_text(scanned.characters);
 }
 

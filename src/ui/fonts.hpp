@@ -229,11 +229,12 @@ private:
     // lines would make that a good part of every frame). A copy to compare
     // with was a second 498 MB beside a 498 MB workspace, and comparing it
     // took 25 ms of every frame.
+    // 24 bytes a group: a million groups keep 24 MB here.
     struct NotedText {
+        static constexpr std::uint64_t kNoHash = 0;  // a text hashing to it is only looked at again
         std::uint64_t revision = 0;  // 0: unknown
-        const char* data = nullptr;
         std::size_t size = 0;
-        std::optional<std::uint64_t> hash;  // none after an edit followed (note_group_edit)
+        std::uint64_t hash = kNoHash;  // none after an edit followed (note_group_edit)
     };
     std::vector<NotedText> noted_group_texts_;
     std::uint64_t noted_texts_version_ = 0;  // the editor's texts version of the last look; 0: none

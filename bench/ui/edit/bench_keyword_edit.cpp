@@ -88,17 +88,22 @@ kalvo::Workspace five_groups(int big_lines) {
     return workspace;
 }
 
-// A million groups of one keyword each ("g17", "k17"), three of them in
-// the one pattern; or three groups of two keywords in a million patterns.
+// A million groups of one keyword each ("g17", "k17"), all of them in
+// the one pattern; or three groups of two keywords in a million patterns
+// (as bench/make_huge_workspace.py writes them).
 enum class Huge { Groups, Patterns };
 kalvo::Workspace huge_workspace(Huge kind) {
     constexpr std::size_t kMillion = 1'000'000;
     kalvo::Workspace workspace;
     if (kind == Huge::Groups) {
         workspace.groups.reserve(kMillion);
-        for (std::size_t i = 0; i < kMillion; ++i)
+        kalvo::Pattern all;
+        all.reserve(kMillion);
+        for (std::size_t i = 0; i < kMillion; ++i) {
             workspace.groups.push_back({"g" + std::to_string(i), "k" + std::to_string(i)});
-        workspace.patterns = {{0, 1, 2}};
+            all.push_back(i);
+        }
+        workspace.patterns = {std::move(all)};
     } else {
         workspace.groups = {{"a", "a\nb"}, {"b", "x\ny"}, {"c", "p\nq"}};
         workspace.patterns.assign(kMillion, {0, 1, 2});
