@@ -329,6 +329,86 @@ TEST(PatternCardRows, KeptRowsLandWhereEveryRowDrawnPutsThemAndFollowChanges) {
     }
 }
 
+// A row of many positions keeps its count, selectors and layout between
+// frames: every frame draws exactly what a card measuring afresh draws, in
+// view and scrolled into the row, also after a rename that makes the row
+// wrap differently, a changed keyword count and a position edited.
+TEST(PatternCardRows, ALongRowKeptBetweenFramesIsDrawnAsMeasuredAfresh) {
+    Workspace ws;
+    ws.groups = {{"A", "a"}, {"B", "b\nbb"}, {"C", "c"}};
+    Pattern long_row;  // one position of B: 2 results
+    for (std::size_t s = 0; s < 300; ++s) long_row.push_back(s == 5 ? 1 : s % 2 == 0 ? 0 : 2);
+    ws.patterns = {{0, 1}, long_row};
+    const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+    struct Card {
+        UiHarness ui{{1050.0f, 700.0f}};
+        WorkspaceEditor editor;
+        ui::SelectorSizes kept;
+        float scroll = 0.0f;
+        Card(Workspace& ws, const ThemePalette& theme, bool keep) {
+            ui.io().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+            editor.start_from(ws);
+            ui.set_draw([&, keep] {
+                begin_full_window();
+                ImGui::SetScrollY(scroll);
+                ui::draw_pattern_card({ws, editor, {}}, theme, nullptr, keep ? &kept : nullptr);
+                editor.end_frame(ws, {});
+                ImGui::End();
+            });
+        }
+    };
+    Card kept(ws, theme, true), fresh(ws, theme, false);
+    // `from`: the first frame that must match; a change behind the editor's
+    // back reaches it at the end of the frame after it.
+    // Scrolled into the row, then unscrolled (the row's count in view); a
+    // scroll asked for shows from the next frame.
+    const auto same_frames = [&](int from) {
+        for (int frame = 0; frame < 6; ++frame) {
+            kept.scroll = fresh.scroll = frame < 3 ? 400.0f : 0.0f;
+            kept.ui.step(1);
+            fresh.ui.step(1);
+            if (frame < from) continue;
+            const auto& a = kept.ui.log().items;
+            const auto& b = fresh.ui.log().items;
+            ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+            ASSERT_GT(a.size(), 20u);
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                EXPECT_EQ(a[k].label, b[k].label) << k;
+                EXPECT_EQ(a[k].min.x, b[k].min.x) << a[k].label;
+                EXPECT_EQ(a[k].min.y, b[k].min.y) << a[k].label;
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("as loaded");
+        same_frames(0);
+        EXPECT_NE(kept.ui.find("→ 2개"), nullptr);
+    }
+    {
+        SCOPED_TRACE("a rename through the editor");
+        kept.editor.set_field_text(ws, group_name(0), "A much longer name", {});
+        same_frames(0);
+    }
+    {
+        SCOPED_TRACE("a rename behind the editor's back");
+        ws.groups[2].name = "Another long name";
+        same_frames(1);
+    }
+    {
+        SCOPED_TRACE("a keyword count");
+        ws.groups[1].text = "b\nbb\nbbb";
+        kept.editor.texts_replaced(ws);
+        fresh.editor.texts_replaced(ws);
+        same_frames(0);
+        EXPECT_NE(kept.ui.find("→ 3개"), nullptr);
+    }
+    {
+        SCOPED_TRACE("a position edited");
+        ws.patterns.edit()[1].set(40, 2);
+        same_frames(1);
+    }
+}
+
 }  // namespace
 
 }  // namespace kalvo::test

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <functional>
 #include <string_view>
@@ -147,22 +148,10 @@ void header(WorkspaceEdits& edits, const ThemePalette& theme) {
     row.finish(width);
 }
 
-// Where the items of one pattern row go: computed from measured sizes
-// before anything is drawn, so that the row's frame can be painted first.
-struct RowLayout {
-    struct Slot {
-        float x = 0.0f;  // left edge of the slot's first item ("+" or the selector)
-        int line = 0;
-    };
-    std::vector<Slot> slots;
-    Slot add_slot;
-    int lines = 1;
-};
-
 struct RowSizes {
     float spacing = 0.0f;
     ImVec2 pattern_label, join, remove_slot, add_slot, delete_button, count;
-    std::vector<float> selector_widths;
+    std::span<const float> selector_widths;  // measured this frame or kept (LongRow)
     float line_height = 0.0f;
 };
 
@@ -260,13 +249,47 @@ void selector(WorkspaceEdits& edits, const Pattern& pattern, std::size_t i, std:
     }
 }
 
-// One pattern row. Returns true when its "삭제" was clicked.
-bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
-                 const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme) {
+// The kept measurements of row `i` when it is a long one: made afresh when
+// anything they were made of changed. Null for a short row.
+SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, SelectorSizes* state) {
     const Pattern& pattern = edits.workspace.patterns[i];
+    if (state == nullptr || pattern.size() < SelectorSizes::kLongRowSlots) return nullptr;
+    SelectorSizes::LongRow& kept = state->long_row_for(i);
+    const void* list = edits.workspace.patterns.list().data();
+    const bool same = kept.pattern == i && kept.list == list && kept.shape_version == edits.editor.shape_version() &&
+                      kept.font_state == font_state() && kept.selector_widths.size() == pattern.size();
+    if (!same) {
+        kept = {};
+        kept.pattern = i;
+        kept.list = list;
+        kept.shape_version = edits.editor.shape_version();
+        kept.font_state = font_state();
+    }
+    return &kept;
+}
+
+// One pattern row. Returns true when its "삭제" was clicked. A row of many
+// positions (a pattern of every group) keeps its count, its measured
+// selectors and its layout in `state` between frames, and only the slots
+// of the lines in view are looked at.
+bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
+                 const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme,
+                 SelectorSizes* state) {
+    const Pattern& pattern = edits.workspace.patterns[i];
+    SelectorSizes::LongRow* kept = long_row_of(edits, i, state);
     // Taken before the controls: an edit in this row shows from the next frame.
-    const std::string count_text =
-        fill_template(txt::kPatternCount, {format_with_commas(expected_count(counts, pattern))});
+    std::uint64_t count = 0;
+    if (kept != nullptr && kept->counted && kept->texts_version == edits.editor.texts_version()) {
+        count = kept->count;
+    } else {
+        count = expected_count(counts, pattern);
+        if (kept != nullptr) {
+            kept->count = count;
+            kept->counted = true;
+            kept->texts_version = edits.editor.texts_version();
+        }
+    }
+    const std::string count_text = fill_template(txt::kPatternCount, {format_with_commas(count)});
     const std::string pattern_label = fill_template(txt::kPatternLabel, {std::to_string(i + 1)});
     const bool show_remove = pattern.size() != 1;
 
@@ -281,11 +304,20 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     sizes.count = text_size(count_text, kCountSize);
     const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
     float selector_height = kSelectorMinHeight;
-    for (std::size_t g : pattern) {
-        const ImVec2 t = labels.selector_text_size(g);
-        sizes.selector_widths.push_back(std::max(kSelectorMinWidth, t.x + 2.0f * selector_text_pad.x));
-        selector_height = std::max(selector_height, t.y + 2.0f * selector_text_pad.y);
+    std::vector<float> measured;
+    std::vector<float>& widths = kept != nullptr ? kept->selector_widths : measured;
+    if (kept != nullptr && !widths.empty()) {
+        selector_height = kept->selector_height;
+    } else {
+        widths.reserve(pattern.size());
+        for (std::size_t g : pattern) {
+            const ImVec2 t = labels.selector_text_size(g);
+            widths.push_back(std::max(kSelectorMinWidth, t.x + 2.0f * selector_text_pad.x));
+            selector_height = std::max(selector_height, t.y + 2.0f * selector_text_pad.y);
+        }
+        if (kept != nullptr) kept->selector_height = selector_height;
     }
+    sizes.selector_widths = widths;
     if (pattern.empty())
         selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
                                                         2.0f * selector_text_pad.y);
@@ -299,7 +331,21 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     const float right_part = sizes.count.x + (show_delete ? sizes.spacing + sizes.delete_button.x : 0.0f);
     const float slots_left = inner_left + sizes.pattern_label.x + sizes.spacing + kLabelGap;
     const float slots_right = inner_right - right_part - sizes.spacing;
-    const RowLayout layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
+    RowLayout fresh_layout;
+    const RowLayout* laid_out = nullptr;
+    const std::array<float, 3> layout_key{slots_left, slots_right, sizes.spacing};
+    if (kept != nullptr && kept->laid_out && kept->layout_key == layout_key) {
+        laid_out = &kept->layout;
+    } else if (kept != nullptr) {
+        kept->layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
+        kept->layout_key = layout_key;
+        kept->laid_out = true;
+        laid_out = &kept->layout;
+    } else {
+        fresh_layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
+        laid_out = &fresh_layout;
+    }
+    const RowLayout& layout = *laid_out;
 
     const float line_step = sizes.line_height + ImGui::GetStyle().ItemSpacing.y;
     const float row_height = 2.0f * kRowPadY + layout.lines * sizes.line_height +
@@ -327,9 +373,16 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
         return top <= view_bottom && top + sizes.line_height >= view_top;
     };
     std::optional<std::size_t> pending_slot_removal;
-    for (std::size_t s = 0; s < pattern.size(); ++s) {
+    // The slots' lines only grow: the first one in view is searched for.
+    const auto first_in_view = std::partition_point(layout.slots.begin(), layout.slots.end(), [&](const RowLayout::Slot& slot) {
+        return origin.y + kRowPadY + slot.line * line_step + sizes.line_height < view_top;
+    });
+    for (auto s = static_cast<std::size_t>(first_in_view - layout.slots.begin()); s < pattern.size(); ++s) {
         const RowLayout::Slot& slot = layout.slots[s];
-        if (!line_in_view(slot.line)) continue;
+        if (!line_in_view(slot.line)) {
+            if (origin.y + kRowPadY + slot.line * line_step > view_bottom) break;
+            continue;
+        }
         ImGui::PushID(static_cast<int>(s));
         float x = slot.x;
         if (s > 0) {
@@ -530,7 +583,7 @@ void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTex
             continue;
         }
         reserve_skipped();
-        if (pattern_row(edits, i, labels, counts, show_delete, theme)) pending_pattern_removal = i;
+        if (pattern_row(edits, i, labels, counts, show_delete, theme, selector_sizes)) pending_pattern_removal = i;
         ++i;
     }
     reserve_skipped();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/main_view/pattern_row_layout.hpp"
+
 namespace kalvo::ui {
 
 // The measured sizes of the group selectors' texts, kept from frame to
@@ -45,6 +47,33 @@ struct SelectorSizes {
             return std::min(patterns, word * 64 + static_cast<std::size_t>(std::countr_zero(zeros)));
         }
     } one_line_rows;
+    // A row of many positions (a pattern of every group): its count, its
+    // measured selectors and its layout, made again when the shape, the
+    // fonts, a group text (the count) or the row's width changed. Kept for
+    // the few long rows drawn lately.
+    static constexpr std::size_t kLongRowSlots = 64;
+    struct LongRow {
+        std::size_t pattern = SIZE_MAX;
+        const void* list = nullptr;
+        std::uint64_t shape_version = 0, font_state = 0, texts_version = 0;
+        bool counted = false, laid_out = false;
+        std::uint64_t count = 0;
+        std::vector<float> selector_widths;  // empty until measured
+        float selector_height = 0.0f;
+        std::array<float, 3> layout_key{};  // slots' left and right edge, spacing
+        RowLayout layout;
+    };
+    std::array<LongRow, 4> long_rows;
+    std::size_t next_long_row = 0;  // the one to give up next
+    LongRow& long_row_for(std::size_t pattern) {
+        for (LongRow& row : long_rows)
+            if (row.pattern == pattern) return row;
+        LongRow& row = long_rows[next_long_row];
+        next_long_row = (next_long_row + 1) % long_rows.size();
+        row = {};
+        return row;
+    }
+
     struct Total {
         std::uint64_t shape_version = 0, texts_version = 0;
         std::size_t groups = 0, patterns = 0;
