@@ -53,6 +53,24 @@ struct FontFixture : ::testing::Test {
         fonts.initialise(ui.io());
         ui.io().Fonts->SetTexID(reinterpret_cast<ImTextureID>(1));
     }
+    // The whole window drawing `app`, which starts from `groups` in one
+    // pattern, glyphs going to `texture`; then two frames drawn.
+    void draw_app(CombinatorApp& app, FakeAtlasTexture& texture, std::vector<GroupData> groups) {
+        fonts.attach_texture(texture);
+        app.workspace.groups = std::move(groups);
+        app.workspace.patterns = {{0, 1}};
+        app.editor.start_from(app.workspace);
+        ui.set_draw([&] { update_frame(app); });
+        app_frames(app);
+    }
+    // Two frames, each after the fonts noted the app's texts, as the window draws them.
+    void app_frames(const CombinatorApp& app) {
+        for (int frame = 0; frame < 2; ++frame) {
+            fonts.note_app_text(app);
+            fonts.add_pending_glyphs(kNoBudget);
+            ui.step();
+        }
+    }
 };
 
 TEST_F(FontFixture, EveryInterfaceTextIsBakedAtEverySize) {
@@ -178,20 +196,9 @@ TEST_F(FontFixture, GroupTextScannedAheadIsNotedWithoutAPassOverIt) {
 TEST_F(FontFixture, CountsAndGlyphsFollowEveryKindOfTextChange) {
     ASSERT_TRUE(fonts.has_korean_font());
     FakeAtlasTexture texture;
-    fonts.attach_texture(texture);
     CombinatorApp app;
-    app.workspace.groups = {{"그룹 1", "a\n뷁"}, {"그룹 2", "b"}};
-    app.workspace.patterns = {{0, 1}};
-    app.editor.start_from(app.workspace);
-    ui.set_draw([&] { update_frame(app); });
-    const auto frames = [&] {
-        for (int frame = 0; frame < 2; ++frame) {
-            fonts.note_app_text(app);
-            fonts.add_pending_glyphs(kNoBudget);
-            ui.step();
-        }
-    };
-    frames();
+    draw_app(app, texture, {{"그룹 1", "a\n뷁"}, {"그룹 2", "b"}});
+    const auto frames = [&] { app_frames(app); };
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -257,20 +264,8 @@ TEST_F(FontFixture, CountsAndGlyphsFollowEveryKindOfTextChange) {
 TEST_F(FontFixture, GlyphsFollowEveryKindOfNameChange) {
     ASSERT_TRUE(fonts.has_korean_font());
     FakeAtlasTexture texture;
-    fonts.attach_texture(texture);
     CombinatorApp app;
-    app.workspace.groups = {{"그룹 1", "a"}, {"그룹 2", "b"}};
-    app.workspace.patterns = {{0, 1}};
-    app.editor.start_from(app.workspace);
-    ui.set_draw([&] { update_frame(app); });
-    const auto frames = [&] {
-        for (int frame = 0; frame < 2; ++frame) {
-            fonts.note_app_text(app);
-            fonts.add_pending_glyphs(kNoBudget);
-            ui.step();
-        }
-    };
-    frames();
+    draw_app(app, texture, {{"그룹 1", "a"}, {"그룹 2", "b"}});
     const struct {
         const char* name;
         std::function<void()> change;
@@ -296,7 +291,7 @@ TEST_F(FontFixture, GlyphsFollowEveryKindOfNameChange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
-        frames();
+        app_frames(app);
         EXPECT_TRUE(has_glyph(font_for(ui::kNameFontSize), c.brought));
     }
 }
