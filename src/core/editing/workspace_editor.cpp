@@ -396,10 +396,10 @@ void WorkspaceEditor::text_changed(Workspace& workspace, TextTarget target, Cloc
     typing_->seen = true;
     typing_->last_change = now;
     if (target.kind == TextKind::GroupText) text_revised(workspace, target.group);
-    // A name or option typed is in the shape from the end of this frame on;
-    // what is drawn after the field in this frame must not take the old
-    // one's measures.
-    else ++shape_version_;
+    // A name typed is in the shape from the end of this frame on; what is
+    // drawn after its field in this frame (the selectors showing it) must
+    // not take the old name's measures.
+    else if (target.kind == TextKind::GroupName) ++shape_version_;
 }
 
 void WorkspaceEditor::splice_text(Workspace& workspace, TextTarget target, std::size_t offset, std::size_t removed,

@@ -148,8 +148,8 @@ public:
     // holds without a pass over a million groups.
     std::uint64_t texts_version() const { return texts_version_; }
     // Changes whenever the editor takes in a new shape (names, patterns,
-    // options): a step, an undo or redo, a load, a name or option typed, or
-    // a change it noticed at the end of a frame. A cache of what the names
+    // options): a step, an undo or redo, a load, a name typed, or a change
+    // it noticed at the end of a frame. A cache of what the names
     // or patterns give holds while it stays.
     std::uint64_t shape_version() const { return shape_version_; }
 
