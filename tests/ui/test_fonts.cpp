@@ -15,6 +15,7 @@
 
 #include "app/combinator_app.hpp"
 #include "core/combinator/engine.hpp"
+#include "core/text_template.hpp"
 #include "app/frame.hpp"
 #include "platform/font_lookup.hpp"
 #include "ui/fonts.hpp"
@@ -243,6 +244,12 @@ TEST_F(FontFixture, CountsAndGlyphsFollowEveryKindOfTextChange) {
         SCOPED_TRACE(c.name);
         c.change();
         frames();
+        // The pattern card counts from every group's counts kept at once.
+        const std::uint64_t expected = expected_count(keyword_counts(app.workspace.groups), app.workspace.patterns);
+        EXPECT_NE(ui.find(fill_template(ui::text::kPatternsSummary, {std::to_string(app.workspace.patterns.size()),
+                                                                     format_with_commas(expected)})),
+                  nullptr)
+            << expected;
         for (std::size_t g = 0; g < app.workspace.groups.size(); ++g) {
             const std::string& text = app.workspace.groups[g].text;
             SCOPED_TRACE(text);
