@@ -157,6 +157,7 @@ struct RowSizes {
 
 RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left, float slots_right) {
     RowLayout layout;
+    layout.slots.reserve(sizes.selector_widths.size());  // a row of a million slots grows no list twice over
     float x = slots_left;
     int line = 0;
     auto place = [&](float width) {
