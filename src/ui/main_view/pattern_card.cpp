@@ -64,9 +64,6 @@ std::uint8_t to_byte(float v) {
 // Vertical space in addition to the item spacing.
 void gap_below(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
-// Names of the groups on selectors and in the lists (unnamed groups by
-// position), made when asked for: a workspace may hold a million groups and
-// a frame shows a few. A selector's text is measured once a frame per group.
 // What the selector sizes were measured with: the font and size in use,
 // and the glyphs the atlas holds (a text measured before its glyphs were
 // added measures differently after).
@@ -80,6 +77,15 @@ std::uint64_t font_state() {
     return state;
 }
 
+// The card's kept measures are of this workspace, editor shape and fonts.
+SelectorSizes::CardKey card_key(const WorkspaceEdits& edits) {
+    return {edits.editor.shape_version(), font_state(), edits.workspace.groups.size(),
+            edits.workspace.patterns.size(), edits.workspace.patterns.list().data()};
+}
+
+// Names of the groups on selectors and in the lists (unnamed groups by
+// position), made when asked for: a workspace may hold a million groups and
+// a frame shows a few. A selector's text is measured once a frame per group.
 class GroupLabels {
 public:
     GroupLabels(const std::vector<GroupData>& groups, SelectorSizes& sizes)
@@ -256,15 +262,11 @@ SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, 
     const Pattern& pattern = edits.workspace.patterns[i];
     if (state == nullptr || pattern.size() < SelectorSizes::kLongRowSlots) return nullptr;
     SelectorSizes::LongRow& kept = state->long_row_for(i);
-    const void* list = edits.workspace.patterns.list().data();
-    const bool same = kept.pattern == i && kept.list == list && kept.shape_version == edits.editor.shape_version() &&
-                      kept.font_state == font_state() && kept.selector_widths.size() == pattern.size();
-    if (!same) {
+    const SelectorSizes::CardKey key = card_key(edits);
+    if (kept.pattern != i || kept.key != key || kept.selector_widths.size() != pattern.size()) {
         kept = {};
         kept.pattern = i;
-        kept.list = list;
-        kept.shape_version = edits.editor.shape_version();
-        kept.font_state = font_state();
+        kept.key = key;
     }
     return &kept;
 }
@@ -499,21 +501,13 @@ StripeColour pattern_stripe_colour(Rgb input_bg) {
 // the row geometry or the pattern list changed since `kept` was made.
 const SelectorSizes::OneLineRows& one_line_rows(const WorkspaceEdits& edits, const HiddenRowCheck& hidden,
                                                 GroupLabels& labels, SelectorSizes::OneLineRows& kept) {
-    const Workspace& workspace = edits.workspace;
-    const std::uint64_t version = edits.editor.shape_version();
-    const void* list = workspace.patterns.list().data();
-    if (kept.shape_version == version && kept.font_state == font_state() && kept.groups == workspace.groups.size() &&
-        kept.patterns == workspace.patterns.size() && kept.list == list && kept.geometry == hidden.geometry())
-        return kept;
-    const std::size_t n = workspace.patterns.size();
-    kept.bits.assign(n / 64 + 1, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        if (hidden.height(workspace.patterns[i], labels)) kept.bits[i / 64] |= std::uint64_t{1} << (i % 64);
-    kept.shape_version = version;
-    kept.font_state = font_state();
-    kept.groups = workspace.groups.size();
-    kept.patterns = n;
-    kept.list = list;
+    const SelectorSizes::CardKey key = card_key(edits);
+    if (kept.key == key && kept.geometry == hidden.geometry()) return kept;
+    const std::vector<Pattern>& patterns = edits.workspace.patterns;
+    kept.bits.assign(patterns.size() / 64 + 1, 0);
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        if (hidden.height(patterns[i], labels)) kept.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    kept.key = key;
     kept.geometry = hidden.geometry();
     return kept;
 }
@@ -522,13 +516,9 @@ const SelectorSizes::OneLineRows& one_line_rows(const WorkspaceEdits& edits, con
 // a group text or the pattern list changed since `kept` was counted.
 std::uint64_t total_expected(const WorkspaceEdits& edits, const std::vector<std::uint64_t>& counts,
                              SelectorSizes::Total& kept) {
-    const Workspace& workspace = edits.workspace;
-    const void* list = workspace.patterns.list().data();
-    if (kept.shape_version == edits.editor.shape_version() && kept.texts_version == edits.editor.texts_version() &&
-        kept.groups == workspace.groups.size() && kept.patterns == workspace.patterns.size() && kept.list == list)
-        return kept.value;
-    kept = {edits.editor.shape_version(), edits.editor.texts_version(), workspace.groups.size(),
-            workspace.patterns.size(), list, expected_count(counts, workspace.patterns)};
+    const SelectorSizes::CardKey key = card_key(edits);
+    if (kept.key != key || kept.texts_version != edits.editor.texts_version())
+        kept = {key, edits.editor.texts_version(), expected_count(counts, edits.workspace.patterns)};
     return kept.value;
 }
 

@@ -24,15 +24,20 @@ struct SelectorSizes {
     std::vector<Entry> entries;    // per group, and one for unknown indices
     std::uint64_t font_state = 0;  // of the fonts the entries were measured with
 
-    // Which rows surely take one line when out of view, and the card's
-    // total of expected results, kept while nothing they are made of
-    // changed: a frame of a million patterns then passes over the rows in
-    // view only. Each holds for the editor's shape version (0: nothing
-    // kept) and the pattern list's storage it was made for.
-    struct OneLineRows {
+    // What the measures below were made for: the editor's shape version
+    // (0: nothing kept), the fonts, and the lists of groups and patterns
+    // (the patterns' storage too). A frame of a million patterns then
+    // passes over the rows in view only.
+    struct CardKey {
         std::uint64_t shape_version = 0, font_state = 0;
         std::size_t groups = 0, patterns = 0;
         const void* list = nullptr;
+        friend bool operator==(const CardKey&, const CardKey&) = default;
+    };
+
+    // Which rows surely take one line when out of view.
+    struct OneLineRows {
+        CardKey key;
         std::array<float, 12> geometry{};      // of the row check it was made with
         std::vector<std::uint64_t> bits;       // one per pattern
         bool has(std::size_t pattern) const { return (bits[pattern / 64] >> (pattern % 64)) & 1u; }
@@ -41,10 +46,10 @@ struct SelectorSizes {
             std::size_t word = pattern / 64;
             std::uint64_t zeros = ~bits[word] & (~std::uint64_t{0} << (pattern % 64));
             while (zeros == 0) {
-                if (++word == bits.size()) return patterns;
+                if (++word == bits.size()) return key.patterns;
                 zeros = ~bits[word];
             }
-            return std::min(patterns, word * 64 + static_cast<std::size_t>(std::countr_zero(zeros)));
+            return std::min(key.patterns, word * 64 + static_cast<std::size_t>(std::countr_zero(zeros)));
         }
     } one_line_rows;
     // A row of many positions (a pattern of every group): its count, its
@@ -54,8 +59,8 @@ struct SelectorSizes {
     static constexpr std::size_t kLongRowSlots = 64;
     struct LongRow {
         std::size_t pattern = SIZE_MAX;
-        const void* list = nullptr;
-        std::uint64_t shape_version = 0, font_state = 0, texts_version = 0;
+        CardKey key;
+        std::uint64_t texts_version = 0;  // of the count
         bool counted = false, laid_out = false;
         std::uint64_t count = 0;
         std::vector<float> selector_widths;  // empty until measured
@@ -74,10 +79,10 @@ struct SelectorSizes {
         return row;
     }
 
+    // The card's total of expected results.
     struct Total {
-        std::uint64_t shape_version = 0, texts_version = 0;
-        std::size_t groups = 0, patterns = 0;
-        const void* list = nullptr;
+        CardKey key;
+        std::uint64_t texts_version = 0;
         std::uint64_t value = 0;
     } total;
 };
