@@ -169,13 +169,7 @@ void GroupTextCounts::revised(std::size_t index, std::uint64_t before, std::uint
 
 std::vector<std::uint64_t> GroupTextCounts::keyword_counts(const std::vector<GroupData>& groups,
                                                            std::span<const std::uint64_t> revisions) {
-    std::vector<std::uint64_t> counts;
-    counts.reserve(groups.size());
-    expect(groups.size());
-    const bool known = revisions.size() == groups.size();
-    for (std::size_t i = 0; i < groups.size(); ++i) counts.push_back(of(i, groups[i].text, known ? revisions[i] : 0).keywords);
-    if (entries_.size() > groups.size()) entries_.resize(groups.size());  // removed groups' copies go
-    return counts;
+    return summary(groups, revisions, 0).keywords;  // no texts version: every text is checked
 }
 
 std::size_t GroupTextCounts::Summary::most_lines_outside(std::size_t first, std::size_t last) const {
