@@ -214,9 +214,9 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
     const std::span<const std::uint64_t> revisions = app.editor.text_revisions(app.workspace);
     // No name changed since the last look while the editor's shape version
     // and the list stay, and no text while its texts version stays: a
-    // million groups are then not passed over. (A name typed shows in the
-    // shape at the end of its frame; its glyphs come from the next frame
-    // on, as they always did.)
+    // million groups are then not passed over. (A name typed changes the
+    // shape version at once; its glyphs come from the next frame on, as
+    // they always did.)
     const bool names_noted = app.editor.shape_version() == noted_shape_version_ && groups.data() == noted_groups_ &&
                              groups.size() == noted_group_count_;
     if (!names_noted) {

@@ -165,9 +165,12 @@ void WorkspaceEditor::remove_group(Workspace& workspace, std::size_t index) {
     kalvo::remove_group(workspace, index);
     // The later groups keep their revisions as they move down: each one
     // differs from the revision of the text that was at its new index.
-    if (revisions_.size() == workspace.groups.size() + 1) revisions_.erase(revisions_.begin() + static_cast<std::ptrdiff_t>(index));
-    else texts_replaced(workspace);
-    ++texts_version_;
+    if (revisions_.size() == workspace.groups.size() + 1) {
+        revisions_.erase(revisions_.begin() + static_cast<std::ptrdiff_t>(index));
+        ++texts_version_;
+    } else {
+        texts_replaced(workspace);
+    }
     HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before), shape_of(workspace), now_);
     step.changes.push_back(std::move(removed));
     keep_shape(step.after);
