@@ -122,3 +122,34 @@ TEST(SessionReader, WhatItReadsIsWrittenBackByteForByte) {
     EXPECT_EQ(*read, shapes);
     EXPECT_EQ(write_session_state(*read), written);
 }
+
+TEST(SessionReader, TheGroupsListIsMadeAtItsSizeAtOnce) {
+    // A million groups grown by doubling needed half again their 64 MB
+    // while the last growth moved them. Strings holding brackets, quotes
+    // and backslashes, objects of unknown members and "groups" as a value
+    // must not throw the count off.
+    const std::string rest = "\"separator\":\" \",\"prefix\":\"\",\"suffix\":\"\",\"dedup_enabled\":true,"
+                             "\"sort_enabled\":false";
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"{\"groups\":[{\"name\":\"a\",\"text\":\"b\"},{\"name\":\"c\",\"text\":\"d\"}],\"patterns\":[[0,1]]," + rest +
+             "}",
+         2},
+        {"{\"groups\":[{\"name\":\"{[\\\"\",\"text\":\"}]\\\\\"},{\"name\":\"\\\\\\\"{\",\"text\":\"\"},"
+         "{\"name\":\"x\",\"text\":\"y\"}],\"patterns\":[]," +
+             rest + "}",
+         3},
+        {"{\"other\":[{\"groups\":[{},{}]},{}],\"patterns\":[[0]],\"groups\":[{\"name\":\"a\",\"text\":\"b\","
+         "\"more\":{\"x\":[{},{}]}}]," +
+             rest + "}",
+         1},
+        {"{\"prefix\":\"groups\",\"patterns\":[],\"groups\":[],\"separator\":\"\",\"suffix\":\"\","
+         "\"dedup_enabled\":true,\"sort_enabled\":false}",
+         0},
+    };
+    for (const auto& [text, groups] : cases) {
+        const auto read = read_session_state(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->groups.size(), groups) << text;
+        EXPECT_EQ(read->groups.capacity(), groups) << text;
+    }
+}

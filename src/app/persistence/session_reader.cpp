@@ -10,6 +10,7 @@
 // non-negative integers. Anything else refuses the whole document.
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,9 +30,64 @@ constexpr std::string_view kMemberNames[kMemberCount] = {
 
 enum GroupField : std::uint8_t { kName, kText, kOtherField };
 
+// The end of the string whose opening quotation mark is at `open`: the
+// place of its closing one, or npos. Strings are most of a document's
+// bytes; memchr passes over them several times faster than a byte loop.
+std::size_t string_end(std::string_view text, std::size_t open) {
+    std::size_t at = open + 1;
+    for (;;) {
+        const void* quote = std::memchr(text.data() + at, '"', text.size() - at);
+        if (quote == nullptr) return std::string_view::npos;
+        at = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+        std::size_t backslashes = 0;
+        while (at - backslashes > open + 1 && text[at - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return at;
+        ++at;
+    }
+}
+
+// How many objects the document's "groups" list holds, from a pass over
+// its structure alone, so that the list is made at its size at once. Grown
+// by doubling, a million groups (64 MB) needed 100 MB while the last
+// growth moved them. It is only a size to reserve: whether the document is
+// valid the parser decides, and a "groups" spelled with escapes is not
+// counted (the list then grows as it is read).
+std::size_t listed_groups(std::string_view text) {
+    std::size_t depth = 0, groups = 0;
+    std::string_view last_member;  // the last string at the document's level: a member's name before its value
+    bool in_groups = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        switch (text[at]) {
+            case '"': {
+                const std::size_t end = string_end(text, at);
+                if (end == std::string_view::npos) return groups;
+                if (depth == 1) last_member = text.substr(at + 1, end - at - 1);
+                at = end;
+                break;
+            }
+            case '[':
+                if (depth == 1 && last_member == "groups") in_groups = true;
+                ++depth;
+                break;
+            case '{':
+                if (depth == 2 && in_groups) ++groups;
+                ++depth;
+                break;
+            case ']':
+            case '}':
+                if (depth == 0) return groups;
+                if (--depth == 1) in_groups = false;
+                break;
+            default: break;
+        }
+    }
+    return groups;
+}
+
 class SessionBuilder {
 public:
-    explicit SessionBuilder(std::uint64_t max_bytes) : max_bytes_(max_bytes) {}
+    SessionBuilder(std::uint64_t max_bytes, std::size_t listed_groups)
+        : max_bytes_(max_bytes), listed_groups_(listed_groups) {}
 
     SessionState state;
     bool complete() const { return finished_; }
@@ -74,7 +130,11 @@ public:
     }
     bool start_array(std::size_t) {
         if (skipping()) return enter_skipped();
-        if (at_ == Level::Document && member_ == kGroups) return enter(Level::Groups);
+        if (at_ == Level::Document && member_ == kGroups) {
+            // A list the memory check would refuse anyway is not made room for.
+            if (listed_groups_ <= max_bytes_ / (2 * sizeof(GroupData))) state.groups.reserve(listed_groups_);
+            return enter(Level::Groups);
+        }
         if (at_ == Level::Document && member_ == kPatterns) return enter(Level::Patterns);
         if (at_ != Level::Patterns) return false;
         state.patterns.emplace_back();
@@ -149,6 +209,7 @@ private:
     }
 
     std::uint64_t max_bytes_;
+    std::size_t listed_groups_;
     std::uint64_t kept_bytes_ = 0;
     Level at_ = Level::Outside;
     Member member_ = kUnknown;
@@ -164,7 +225,7 @@ private:
 std::optional<SessionState> read_session_state(std::string_view text, std::uint64_t max_bytes) {
     const auto value = json::strict_value_text(text);
     if (!value) return std::nullopt;
-    SessionBuilder builder(max_bytes);
+    SessionBuilder builder(max_bytes, listed_groups(*value));
     try {
         if (!Json::sax_parse(value->begin(), value->end(), &builder, Json::input_format_t::json,
                              /*strict=*/true, /*ignore_comments=*/false) ||
