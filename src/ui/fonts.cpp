@@ -119,10 +119,8 @@ void FontLibrary::note_astral(char32_t c) {
 
 void FontLibrary::note_text(std::string_view utf8) { note_into(utf8, wanted_); }
 
-void FontLibrary::note_name(std::string_view utf8) {
-    note_into(utf8, wanted_);
-    note_into(utf8, names_);
-}
+// One pass for both sets: a shape change looks at a million names again.
+void FontLibrary::note_name(std::string_view utf8) { note_into(utf8, wanted_, &names_); }
 
 bool FontLibrary::text_noted(std::uint64_t revision) const {
     return revision != 0 && (revision <= noted_up_to_ ||
@@ -234,14 +232,18 @@ void note_group_edit_in_context(std::size_t group, const TextEdit& edit) {
     if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context())) library->note_group_edit(group, edit);
 }
 
-void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
-    // Runs every frame over all the workspace text: ASCII is always baked,
-    // and a known character costs one bit test.
+void FontLibrary::note_into(std::string_view utf8, CharSet& set, CharSet* also) {
+    // Runs over every text that changed: ASCII is always baked (and skipped
+    // eight bytes at a time), and a known character costs one bit test.
     const std::size_t n = utf8.size();
     for (std::size_t at = 0; at < n;) {
         unsigned char b = static_cast<unsigned char>(utf8[at]);
         if (b < 0x80) {
             ++at;
+            for (std::uint64_t word = 0; at + sizeof word <= n; at += sizeof word) {
+                std::memcpy(&word, utf8.data() + at, sizeof word);
+                if ((word & 0x8080808080808080u) != 0) break;
+            }
             continue;
         }
         text::Decoded d = text::decode_utf8(utf8, at);
@@ -249,9 +251,10 @@ void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
         if (!d.valid) continue;
         if (d.code > 0xFFFF) {
             note_astral(d.code);
-        } else if (!has(set, d.code)) {
-            want(d.code, set);
+            continue;
         }
+        if (!has(set, d.code)) want(d.code, set);
+        if (also != nullptr && !has(*also, d.code)) want(d.code, *also);
     }
 }
 

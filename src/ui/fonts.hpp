@@ -205,7 +205,8 @@ private:
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
     void note_astral(char32_t c);
-    void note_into(std::string_view utf8, CharSet& set);
+    // Into `set`, and into `also` where given.
+    void note_into(std::string_view utf8, CharSet& set, CharSet* also = nullptr);
     void note_group_text(std::size_t index, std::string_view text, std::uint64_t revision);
     void note_group_texts(const std::vector<GroupData>& groups, std::span<const std::uint64_t> revisions);
     void want(char32_t c, CharSet& set);
