@@ -233,17 +233,13 @@ void note_group_edit_in_context(std::size_t group, const TextEdit& edit) {
 }
 
 void FontLibrary::note_into(std::string_view utf8, CharSet& set, CharSet* also) {
-    // Runs over every text that changed: ASCII is always baked (and skipped
-    // eight bytes at a time), and a known character costs one bit test.
+    // Runs over every text that changed: ASCII is always baked, and a known
+    // character costs one bit test.
     const std::size_t n = utf8.size();
     for (std::size_t at = 0; at < n;) {
         unsigned char b = static_cast<unsigned char>(utf8[at]);
         if (b < 0x80) {
             ++at;
-            for (std::uint64_t word = 0; at + sizeof word <= n; at += sizeof word) {
-                std::memcpy(&word, utf8.data() + at, sizeof word);
-                if ((word & 0x8080808080808080u) != 0) break;
-            }
             continue;
         }
         text::Decoded d = text::decode_utf8(utf8, at);
