@@ -107,7 +107,8 @@ public:
     void note_group_edit(std::size_t index, const TextEdit& edit);
     // The edits noted for group `index` were reported to the editor, which
     // moved the text's revision from `before` to `after`; `text` is the
-    // edited text. Nothing when the text noted last was not of `before`.
+    // edited text. The text of `after` is then noted as well; nothing
+    // when the text of `before` was not noted.
     void group_text_revised(std::size_t index, std::string_view text, std::uint64_t before, std::uint64_t after);
     // Group `index`'s text is now `text` (of revision `revision` in the
     // editor), which is the scanned text itself or a text before it
