@@ -128,6 +128,11 @@ TEST_F(NotedTexts, EveryNewCharacterIsNotedWhicheverWayItCame) {
              look();
              append(2, "꿻");
          }, U'꿻'},
+        {"another editor, counting its revisions from the start again", [&] {
+             app = CombinatorApp{};
+             app.workspace.groups = {{"새 작업", "퓌"}};
+             app.editor.start_from(app.workspace);
+         }, U'퓌'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
