@@ -229,8 +229,8 @@ private:
     CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
     // Which group texts' characters are noted, told without anything kept
-    // per group (a record of each text cost 24 bytes a group, 24 MB for a
-    // million). The editor gives every text it makes or is told of a
+    // per group (a record of each text would cost 24 bytes a group, 24 MB a
+    // million groups). The editor gives every text it makes or is told of a
     // revision from one increasing counter, never twice (an undo or a load
     // gives fresh ones), and noted characters are never dropped; so once a
     // look went over every group, every text of a revision up to the highest
@@ -255,7 +255,7 @@ private:
     std::unordered_map<std::size_t, HashedText> hashed_texts_;  // by group index
     // Notes group `index`'s whole text unless its hash tells it was noted.
     void note_hashed_text(std::size_t index, std::string_view text, bool keep_hash);
-    void forget_noted_texts();
+    void forget_noted_texts();  // another editor: its revisions tell nothing of these texts
     std::uint64_t noted_texts_version_ = 0;  // the editor's texts version of the last look; 0: none
     std::uint64_t noted_shape_version_ = 0;  // the editor's shape version when the names were looked at
     const GroupData* noted_groups_ = nullptr;  // the list looked at last
