@@ -46,15 +46,27 @@ PlannedSplit plan_split(Table table, const TableSplitOptions& options, std::atom
     return planned;
 }
 
+// The revisions of the groups a split lands in, before it lands: the
+// texts its lines are appended to. None for a group whose paste the split
+// takes back first (its text before is then another one).
+std::vector<std::uint64_t> texts_split_into(const CombinatorApp& app, std::size_t first, std::size_t count,
+                                            std::optional<std::size_t> unpasted) {
+    std::vector<std::uint64_t> revisions(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        if (first + i != unpasted) revisions[i] = app.editor.text_revision(app.workspace, first + i);
+    return revisions;
+}
+
 // After the split has landed: the caches take what the worker found
 // instead of passing over the new texts in the next frame.
-void adopt_split_texts(CombinatorApp& app, std::size_t first, PlannedSplit& planned) {
+void adopt_split_texts(CombinatorApp& app, std::size_t first, PlannedSplit& planned,
+                       const std::vector<std::uint64_t>& appended_to) {
     for (std::size_t i = 0; i < planned.counted.size() && first + i < app.workspace.groups.size(); ++i) {
         if (planned.counted[i].size == 0) continue;
         const std::string& text = app.workspace.groups[first + i].text;
         const std::uint64_t revision = app.editor.text_revision(app.workspace, first + i);
         app.group_counts.adopt(first + i, text, std::move(planned.counted[i]), revision);
-        ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]), revision);
+        ui::adopt_group_text_in_context(first + i, text, std::move(planned.scanned[i]), revision, appended_to[i]);
     }
 }
 
@@ -163,9 +175,11 @@ bool collect_table_split(CombinatorApp& app, std::chrono::milliseconds wait) {
     const std::size_t first = std::min(planned.fill.first, app.workspace.groups.size());
     // The plain paste comes out again unless the text was edited since.
     const WorkspaceEditor::PastedText paste{job.target, job.text_before, job.text_after};
+    const std::vector<std::uint64_t> appended_to =
+        texts_split_into(app, first, planned.counted.size(), job.pasted ? std::optional(job.target) : std::nullopt);
     app.editor.fill_groups(app.workspace, std::move(planned.fill), edit_label::kSplitTable,
                            job.pasted ? &paste : nullptr);
-    adopt_split_texts(app, first, planned);
+    adopt_split_texts(app, first, planned, appended_to);
     // Before any keyword area is drawn again with the texts it held.
     release_text_field_if_asked(app);
     post_status(app, fill_template(text::kSplitDone, {split_groups_text(job.target, job.columns)}), false);

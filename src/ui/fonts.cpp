@@ -119,61 +119,105 @@ void FontLibrary::note_astral(char32_t c) {
 
 void FontLibrary::note_text(std::string_view utf8) { note_into(utf8, wanted_); }
 
-void FontLibrary::note_name(std::string_view utf8) {
-    note_into(utf8, wanted_);
-    note_into(utf8, names_);
+// One pass for both sets: a shape change looks at a million names again.
+void FontLibrary::note_name(std::string_view utf8) { note_into(utf8, wanted_, &names_); }
+
+bool FontLibrary::text_noted(std::uint64_t revision) const {
+    return revision != 0 && (revision <= noted_up_to_ ||
+                             std::find(noted_above_.begin(), noted_above_.end(), revision) != noted_above_.end());
+}
+
+void FontLibrary::forget_noted_texts() {
+    noted_up_to_ = 0;
+    noted_above_.clear();
+    hashed_texts_.clear();
+    noted_texts_version_ = 0;
+}
+
+void FontLibrary::note_hashed_text(std::size_t index, std::string_view text, bool keep_hash) {
+    if (!keep_hash) {
+        if (!hashed_texts_.empty()) hashed_texts_.erase(index);
+        note_text(text);
+        return;
+    }
+    const HashedText now{text.size(), text_hash(text)};
+    auto [kept, fresh] = hashed_texts_.try_emplace(index, now);
+    if (fresh || kept->second.size != now.size || kept->second.hash != now.hash) note_text(text);
+    kept->second = now;
 }
 
 void FontLibrary::note_group_text(std::size_t index, std::string_view text, std::uint64_t revision) {
-    if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
-    NotedText& noted = noted_group_texts_[index];
-    // A revision is never given to two texts: one seen before is this text.
-    if (revision != 0 && noted.revision == revision && noted.size == text.size()) return;
-    const std::uint64_t hash = text_hash(text);
-    if (noted.size != text.size() || noted.hash == NotedText::kNoHash || noted.hash != hash) note_text(text);
-    noted = {revision, text.size(), hash};
+    if (text_noted(revision)) return;
+    note_hashed_text(index, text, revision == 0 || text.size() >= kHashedTextMin);
+}
+
+void FontLibrary::note_group_texts(const std::vector<GroupData>& groups, std::span<const std::uint64_t> revisions) {
+    if (revisions.size() != groups.size()) {
+        // Unknown revisions: every text is told by its hash.
+        for (std::size_t i = 0; i < groups.size(); ++i) note_group_text(i, groups[i].text, 0);
+        std::erase_if(hashed_texts_, [&](const auto& kept) { return kept.first >= groups.size(); });
+        return;
+    }
+    std::uint64_t highest = noted_up_to_;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        note_group_text(i, groups[i].text, revisions[i]);
+        highest = std::max(highest, revisions[i]);
+    }
+    // Every text up to `highest` is noted now. A revision noted above the
+    // old mark that no group holds any more never comes back.
+    noted_up_to_ = highest;
+    noted_above_.clear();
+    // Short texts are told by their revisions alone from here on.
+    std::erase_if(hashed_texts_, [&](const auto& kept) {
+        return kept.first >= groups.size() || kept.second.size < kHashedTextMin;
+    });
 }
 
 void FontLibrary::note_group_edit(std::size_t index, const TextEdit& edit) {
     note_text(edit.inserted);
     // The hash no longer tells the text: without a revision (see
     // group_text_revised) the next note_app_text decodes it all.
-    if (index < noted_group_texts_.size()) noted_group_texts_[index].hash = NotedText::kNoHash;
+    hashed_texts_.erase(index);
 }
 
-void FontLibrary::group_text_revised(std::size_t index, std::string_view text, std::uint64_t before,
-                                     std::uint64_t after) {
-    if (index >= noted_group_texts_.size() || before == 0) return;
-    NotedText& noted = noted_group_texts_[index];
-    if (noted.revision == before) noted = {after, text.size(), NotedText::kNoHash};
+void FontLibrary::group_text_revised(std::size_t, std::string_view, std::uint64_t before, std::uint64_t after) {
+    if (!text_noted(before) || text_noted(after)) return;
+    // The text of `before` is gone from the group: its place in the
+    // exceptions goes to `after`, so typing for long between two looks keeps
+    // one entry per group edited.
+    auto kept = std::find(noted_above_.begin(), noted_above_.end(), before);
+    if (kept != noted_above_.end()) *kept = after;
+    else noted_above_.push_back(after);
 }
 
 void FontLibrary::adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned,
-                                   std::uint64_t revision) {
+                                   std::uint64_t revision, std::uint64_t appended_to) {
     if (scanned.size > text.size()) return;
-    if (index >= noted_group_texts_.size()) noted_group_texts_.resize(index + 1);
-    NotedText& noted = noted_group_texts_[index];
     const std::size_t offset = text.size() - scanned.size;
-    // The new part must be the text scanned, and what comes before it the
-    // text noted last: both are checked by their hashes (taken once, for
-    // the split), which also give the new text's hash.
+    // The new part must be the text scanned, and what comes before it a
+    // text noted: the one noted last, told by its hash (the hashes, taken
+    // once for the split, also give the new text's hash), or the text of
+    // `appended_to`.
     if (text_hash(text.substr(offset)) != scanned.hash) return;
     std::optional<std::uint64_t> hash = offset == 0 ? std::optional<std::uint64_t>(scanned.hash) : std::nullopt;
     if (offset != 0) {
-        const std::size_t kept = noted.size;
-        const bool joined = kept + 1 == offset && text[kept] == '\n';
-        if ((kept != offset && !joined) || noted.hash == NotedText::kNoHash) return;
-        hash = hash_after_head(text, kept, noted.hash);
-        if (!hash) return;
+        const auto noted = hashed_texts_.find(index);
+        const std::size_t kept = noted == hashed_texts_.end() ? 0 : noted->second.size;
+        const bool follows = noted != hashed_texts_.end() &&
+                             (kept == offset || (kept + 1 == offset && text[kept] == '\n'));
+        if (follows) hash = hash_after_head(text, kept, noted->second.hash);
+        if (!hash && !text_noted(appended_to)) return;
     }
-    noted = {revision, text.size(), *hash};
+    if (hash && (revision == 0 || text.size() >= kHashedTextMin)) hashed_texts_[index] = {text.size(), *hash};
+    else hashed_texts_.erase(index);
+    if (revision != 0 && !text_noted(revision)) noted_above_.push_back(revision);
     note_text(scanned.characters);
 }
 
 void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned,
-                                 std::uint64_t revision) {
+                                 std::uint64_t revision, std::uint64_t appended_to) {
     if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context()))
-        library->adopt_group_text(group, text, std::move(scanned), revision);
+        library->adopt_group_text(group, text, std::move(scanned), revision, appended_to);
 }
 
 void group_text_revised_in_context(std::size_t group, std::string_view text, std::uint64_t before,
@@ -188,9 +232,9 @@ void note_group_edit_in_context(std::size_t group, const TextEdit& edit) {
     if (auto* library = const_cast<FontLibrary*>(FontLibrary::of_current_context())) library->note_group_edit(group, edit);
 }
 
-void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
-    // Runs every frame over all the workspace text: ASCII is always baked,
-    // and a known character costs one bit test.
+void FontLibrary::note_into(std::string_view utf8, CharSet& set, CharSet* also) {
+    // Runs over every text that changed: ASCII is always baked, and a known
+    // character costs one bit test.
     const std::size_t n = utf8.size();
     for (std::size_t at = 0; at < n;) {
         unsigned char b = static_cast<unsigned char>(utf8[at]);
@@ -203,9 +247,10 @@ void FontLibrary::note_into(std::string_view utf8, CharSet& set) {
         if (!d.valid) continue;
         if (d.code > 0xFFFF) {
             note_astral(d.code);
-        } else if (!has(set, d.code)) {
-            want(d.code, set);
+            continue;
         }
+        if (!has(set, d.code)) want(d.code, set);
+        if (also != nullptr && !has(*also, d.code)) want(d.code, *also);
     }
 }
 
@@ -225,13 +270,15 @@ void FontLibrary::note_app_text(const CombinatorApp& app) {
         noted_group_count_ = groups.size();
     }
     const std::uint64_t version = revisions.size() == groups.size() ? app.editor.texts_version() : 0;
+    // The texts version only grows: one below the last look is another
+    // editor's, whose revisions say nothing of the texts noted.
+    if (version != 0 && version < noted_texts_version_) forget_noted_texts();
     const bool texts_noted = version != 0 && version == noted_texts_version_ && groups.data() == noted_groups_ &&
-                             noted_group_texts_.size() == groups.size();
+                             noted_text_count_ == groups.size();
     if (!texts_noted) {
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            note_group_text(i, groups[i].text, i < revisions.size() ? revisions[i] : 0);
-        if (noted_group_texts_.size() > groups.size()) noted_group_texts_.resize(groups.size());
+        note_group_texts(groups, revisions);
         noted_texts_version_ = version;
+        noted_text_count_ = groups.size();
     }
     noted_groups_ = groups.data();
     const CombineOptions& options = app.workspace.options;

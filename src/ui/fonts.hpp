@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,15 +107,18 @@ public:
     void note_group_edit(std::size_t index, const TextEdit& edit);
     // The edits noted for group `index` were reported to the editor, which
     // moved the text's revision from `before` to `after`; `text` is the
-    // edited text. Nothing when the text noted last was not of `before`.
+    // edited text. The text of `after` is then noted as well; nothing
+    // when the text of `before` was not noted.
     void group_text_revised(std::size_t index, std::string_view text, std::uint64_t before, std::uint64_t after);
     // Group `index`'s text is now `text` (of revision `revision` in the
-    // editor), which is the scanned text itself or the text noted last
+    // editor), which is the scanned text itself or a text before it
     // followed by it (directly or after one line feed): its characters as
-    // scanned ahead are noted instead of a pass over the text. Anything
-    // else is left for note_app_text.
+    // scanned ahead are noted instead of a pass over the text. The text
+    // before must be the one noted last (told by its hash), or the text of
+    // revision `appended_to` the scanned one was appended to, when that one
+    // is noted. Anything else is left for note_app_text.
     void adopt_group_text(std::size_t index, std::string_view text, text::ScannedText scanned,
-                          std::uint64_t revision = 0);
+                          std::uint64_t revision = 0, std::uint64_t appended_to = 0);
     // Hands the built atlas to `texture` (uploaded once, then the atlas's
     // own copy of the pixels is freed) and sends later glyphs there too.
     // The texture must outlive the library's use of it.
@@ -202,8 +206,10 @@ private:
     FT_FaceRec_* open_face(const std::optional<FontFile>& file) const;
     void close_faces();
     void note_astral(char32_t c);
-    void note_into(std::string_view utf8, CharSet& set);
+    // Into `set`, and into `also` where given.
+    void note_into(std::string_view utf8, CharSet& set, CharSet* also = nullptr);
     void note_group_text(std::size_t index, std::string_view text, std::uint64_t revision);
+    void note_group_texts(const std::vector<GroupData>& groups, std::span<const std::uint64_t> revisions);
     void want(char32_t c, CharSet& set);
     bool add_glyph(const UserFont& target, char32_t c, ImWchar code);
     static bool share_glyph(const UserFont& target, ImWchar code);
@@ -222,25 +228,39 @@ private:
     CharSet names_ = CharSet(65536 / 64, 0);      // group names' characters, at the name size
     CharSet names_baked_ = CharSet(65536 / 64, 0);
     bool dirty_ = true;
-    // Each group's text as last noted, told without a copy of it: by the
-    // editor's revision (with its place and length), which costs nothing
-    // per frame, or where that is unknown by its length and hash, which
-    // costs a fraction of decoding again (a pasted list of half a million
-    // lines would make that a good part of every frame). A copy to compare
-    // with was a second 498 MB beside a 498 MB workspace, and comparing it
-    // took 25 ms of every frame.
-    // 24 bytes a group: a million groups keep 24 MB here.
-    struct NotedText {
-        static constexpr std::uint64_t kNoHash = 0;  // a text hashing to it is only looked at again
-        std::uint64_t revision = 0;  // 0: unknown
+    // Which group texts' characters are noted, told without anything kept
+    // per group (a record of each text would cost 24 bytes a group, 24 MB a
+    // million groups). The editor gives every text it makes or is told of a
+    // revision from one increasing counter, never twice (an undo or a load
+    // gives fresh ones), and noted characters are never dropped; so once a
+    // look went over every group, every text of a revision up to the highest
+    // one it saw is noted, wherever it moves. A text above that needs a look,
+    // except the few whose edits were followed (note_group_edit, then
+    // group_text_revised) or that were scanned ahead (adopt_group_text): a
+    // 498 MB text is never decoded whole again for a keystroke.
+    bool text_noted(std::uint64_t revision) const;
+    std::uint64_t noted_up_to_ = 0;
+    std::vector<std::uint64_t> noted_above_;  // revisions above noted_up_to_ whose texts are noted
+    // Texts told by their length and hash, where the revision cannot tell
+    // them: a text of unknown revision (groups added or removed behind the
+    // editor's back), and a long one, which after an undo or a load (fresh
+    // revisions for every text) is hashed again in a fraction of the time
+    // decoding it takes. A million short texts of known revisions keep
+    // nothing here.
+    struct HashedText {
         std::size_t size = 0;
-        std::uint64_t hash = kNoHash;  // none after an edit followed (note_group_edit)
+        std::uint64_t hash = 0;
     };
-    std::vector<NotedText> noted_group_texts_;
+    static constexpr std::size_t kHashedTextMin = 64 * 1024;  // bytes of a text that keeps its hash
+    std::unordered_map<std::size_t, HashedText> hashed_texts_;  // by group index
+    // Notes group `index`'s whole text unless its hash tells it was noted.
+    void note_hashed_text(std::size_t index, std::string_view text, bool keep_hash);
+    void forget_noted_texts();  // another editor: its revisions tell nothing of these texts
     std::uint64_t noted_texts_version_ = 0;  // the editor's texts version of the last look; 0: none
     std::uint64_t noted_shape_version_ = 0;  // the editor's shape version when the names were looked at
     const GroupData* noted_groups_ = nullptr;  // the list looked at last
     std::size_t noted_group_count_ = 0;
+    std::size_t noted_text_count_ = 0;  // groups in the last look at the texts
     std::vector<char32_t> astral_;                    // glyph i sits at kAstralTop - i
     std::size_t astral_baked_ = 0;                    // astral_[0, n) are in the fonts
     std::unordered_map<char32_t, ImWchar> astral_code_;  // 0: no font has it
@@ -269,7 +289,7 @@ private:
 void note_group_edit_in_context(std::size_t group, const TextEdit& edit);
 // adopt_group_text the same way.
 void adopt_group_text_in_context(std::size_t group, std::string_view text, text::ScannedText scanned,
-                                 std::uint64_t revision);
+                                 std::uint64_t revision, std::uint64_t appended_to = 0);
 // group_text_revised the same way.
 void group_text_revised_in_context(std::size_t group, std::string_view text, std::uint64_t before,
                                    std::uint64_t after);

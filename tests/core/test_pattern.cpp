@@ -36,6 +36,12 @@ const std::vector<Indices> kCases = {
     {1, kBig, 2},
     {0, 1, UINT64_MAX},
     {UINT64_MAX, 0, 0, 0, 5, 6, 7, 8, 9},
+    // On the heap at 32 bits an index up to the last that fits, at 64 once
+    // one does not, wherever it stands.
+    {kBig - 1, 0, kBig - 1, 1},
+    {0, 1, 2, kBig},
+    {kBig, 0, 1, 2, 3},
+    {1, kBig - 1, kBig, kBig + 1, 0},
 };
 
 TEST(Pattern, HoldsWhatAVectorHoldsHoweverItIsMade) {
@@ -120,6 +126,58 @@ TEST(Pattern, EqualityIsByIndicesWhereverTheyAreKept) {
     EXPECT_NE(shrunk, (Pattern{0, 1}));
 }
 
+// The storage a pattern moves through as it grows: in place, then 32 bits
+// an index on the heap, then 64 once an index needs them; every step keeps
+// the indices, and a copy or a trim holds no more than the indices need.
+TEST(Pattern, GrowsFromInPlaceTo32BitsTo64BitsKeepingEveryIndex) {
+    struct Step {
+        const char* what;
+        std::size_t pushed;
+        std::size_t width;      // bytes per index afterwards
+        bool on_heap;
+    };
+    const Step steps[] = {
+        {"in place", kBig - 1, 4, false},
+        {"in place, two", 0, 4, false},
+        {"in place, full", 7, 4, false},
+        {"past three: 32-bit heap", 1, 4, true},
+        {"more 32-bit", kBig - 1, 4, true},
+        {"an index of 2^32: 64-bit heap", kBig, 8, true},
+        {"after it", 2, 8, true},
+    };
+    Pattern p;
+    Indices want;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        p.push_back(step.pushed);
+        want.push_back(step.pushed);
+        EXPECT_EQ(indices_of(p), want);
+        EXPECT_EQ(p.width(), step.width);
+        EXPECT_EQ(p.heap_bytes() != 0, step.on_heap);
+        EXPECT_EQ(p.heap_bytes(), step.on_heap ? p.capacity() * step.width : 0u);
+        Pattern trimmed = p;
+        trimmed.shrink_to_fit();
+        EXPECT_EQ(indices_of(trimmed), want);
+        EXPECT_EQ(trimmed.heap_bytes(), step.on_heap ? want.size() * step.width : 0u);
+    }
+    // Setting an index of 2^32 widens a 32-bit pattern too; a copy of a
+    // wide one whose large index went is 32-bit again.
+    Pattern set{0, 1, 2, 3};
+    set.set(2, kBig);
+    EXPECT_EQ(indices_of(set), (Indices{0, 1, kBig, 3}));
+    EXPECT_EQ(set.width(), 8u);
+    set.set(2, 2);
+    const Pattern copy = set;
+    EXPECT_EQ(indices_of(copy), (Indices{0, 1, 2, 3}));
+    EXPECT_EQ(copy.heap_bytes(), 4 * sizeof(std::uint32_t));
+    // A trimmed pattern that fits in place goes back there.
+    Pattern shrunk{0, 1, 2, 3, 4};
+    shrunk.resize(2);
+    shrunk.shrink_to_fit();
+    EXPECT_EQ(indices_of(shrunk), (Indices{0, 1}));
+    EXPECT_EQ(shrunk.heap_bytes(), 0u);
+}
+
 TEST(Pattern, AMillionIndicesGrowOnTheHeap) {
     Pattern p;
     for (std::size_t i = 0; i < 1'000'000; ++i) p.push_back(i);
@@ -127,6 +185,12 @@ TEST(Pattern, AMillionIndicesGrowOnTheHeap) {
     EXPECT_EQ(p[999'999], 999'999u);
     EXPECT_EQ(Pattern(p.begin(), p.end()), p);
     EXPECT_EQ(Pattern(1'000'000, 3)[500'000], 3u);
+    // Every index fits in 32 bits: 4 bytes each, exactly once trimmed or
+    // made at its size.
+    p.shrink_to_fit();
+    EXPECT_EQ(p.heap_bytes(), 4'000'000u);
+    EXPECT_EQ(Pattern(1'000'000, 3).heap_bytes(), 4'000'000u);
+    EXPECT_EQ(Pattern(p.begin(), p.end()).heap_bytes(), 4'000'000u);
 }
 
 }  // namespace

@@ -106,6 +106,34 @@ TEST(SessionRoundTrip, AwkwardTextSurvivesByteForByte) {
     EXPECT_EQ(write_session_state(*back), text);
 }
 
+// Patterns read back exactly whichever storage they take: in place, on
+// the heap at 32 bits an index, or at 64 once an index needs more.
+TEST(SessionRoundTrip, PatternsKeepEveryIndexWhateverItsSize) {
+    constexpr std::uint64_t k32 = std::uint64_t{1} << 32;
+    std::vector<kalvo::Pattern> patterns = {
+        {k32 - 1, k32 - 1, k32 - 1},
+        {0, 1, 2, k32 - 1},
+        {0, 1, 2, k32},
+        {k32, 0, 1, 2, 3},
+        {k32 - 1, k32, k32 + 1, 0, std::numeric_limits<std::uint64_t>::max()},
+    };
+    kalvo::Pattern long_one;
+    for (std::uint64_t i = 0; i < 1000; ++i) long_one.push_back(i * 4'000'000);  // all below 2^32
+    patterns.push_back(long_one);
+    long_one.push_back(k32);
+    patterns.push_back(long_one);
+    SessionState s{{{"a", "1"}}, patterns, " ", "", "", false, true};
+    const std::string text = write_session_state(s);
+    auto back = read_session_state(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->patterns, patterns);
+    EXPECT_EQ(write_session_state(*back), text);
+    // Read index by index, a pattern holds no slack afterwards.
+    for (const kalvo::Pattern& p : back->patterns) EXPECT_EQ(p.heap_bytes(), p.size() > 3 ? p.size() * p.width() : 0u);
+    EXPECT_EQ(back->patterns[5].width(), 4u);
+    EXPECT_EQ(back->patterns[6].width(), 8u);
+}
+
 TEST(SessionReader, AcceptsUnknownKeysAndWhiteSpace) {
     struct Case {
         const char* what;

@@ -173,6 +173,8 @@ public:
     }
     bool end_array() {
         if (skipped_depth_ > 0) return leave_skipped();
+        // A pattern read index by index grew by doubling: its slack goes now.
+        if (at_ == Level::Pattern) state.patterns.back().shrink_to_fit();
         at_ = at_ == Level::Pattern ? Level::Patterns : Level::Document;
         return true;
     }
