@@ -1,7 +1,8 @@
 // The undo history with a workspace of 550,000 keyword lines: the memory
 // two hundred typing bursts in that group keep, and the CPU of undoing and
-// redoing a reset of it (what one frame does on Ctrl+Z); and one pattern
-// change in a session of a million patterns.
+// redoing a reset of it (what one frame does on Ctrl+Z); one pattern
+// change in a session of a million patterns, and one group renamed in a
+// session of a million groups.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,6 +84,29 @@ void BM_SlotChangeInAMillionPatterns(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(editor.history().undo_count());
 }
 BENCHMARK(BM_SlotChangeInAMillionPatterns)->Unit(benchmark::kMillisecond);
+
+// A session of a million groups: the main-thread CPU of a group's name
+// changed from its field and of the frame's check that follows, each a
+// step of its own, and the bytes the history counts for the steps kept.
+void BM_RenameInAMillionGroups(benchmark::State& state) {
+    constexpr std::size_t kMillion = 1'000'000;
+    Workspace ws;
+    ws.groups.reserve(kMillion);
+    for (std::size_t i = 0; i < kMillion; ++i) ws.groups.push_back({"g" + std::to_string(i), "k" + std::to_string(i)});
+    ws.patterns = {{0}};
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    WorkspaceEditor::Clock::time_point t{};
+    std::size_t renames = 0;
+    for (auto _ : state) {
+        t += 2s;
+        editor.set_field_text(ws, group_name(500'000), "지역 " + std::to_string(++renames), t);
+        editor.end_frame(ws, t);
+    }
+    state.counters["history_bytes"] = static_cast<double>(editor.history().bytes());
+    state.counters["steps"] = static_cast<double>(editor.history().undo_count());
+}
+BENCHMARK(BM_RenameInAMillionGroups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

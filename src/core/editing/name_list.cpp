@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <ranges>
 
 namespace kalvo {
 
@@ -27,23 +26,42 @@ std::uint8_t width_for(std::size_t bytes) {
 
 }  // namespace
 
-NameList::Builder::Builder(size_type count, const NameList& like)
-    : count_(count), like_(like), table_(std::make_shared<Table>()) {
-    table_->size = count;
-    table_->blocks.reserve((count + kBlock - 1) / kBlock);
-}
+NameList::Builder::Builder(size_type count, const NameList& like) : count_(count), like_(like) {}
 
 void NameList::Builder::add(std::span<const std::string_view> names) {
-    const size_type at = table_->blocks.size();
-    if (like_.table_ && at < like_.table_->blocks.size()) {
-        const std::shared_ptr<const Block>& old = like_.table_->blocks[at];
-        if (std::ranges::equal(names, std::views::iota(size_type{0}, old->size()),
-                               [&](std::string_view name, size_type i) { return name == old->name(i); })) {
-            table_->blocks.push_back(old);
-            return;
-        }
-    }
-    all_like_ = false;
+    const size_type at = added_++;
+    const bool has_old = like_.table_ && at < like_.table_->blocks.size();
+    const bool same = has_old && holds(*like_.table_->blocks[at], names);
+    if (same && !table_) return;  // still all `like`'s
+    own_table(at);
+    table_->blocks.push_back(same ? like_.table_->blocks[at] : make_block(names));
+}
+
+NameList NameList::Builder::finish() {
+    if (!table_ && like_.size() == count_) return like_;
+    NameList list;
+    if (count_ == 0) return list;
+    own_table(added_);
+    list.table_ = std::move(table_);
+    return list;
+}
+
+void NameList::Builder::own_table(size_type shared) {
+    if (table_) return;
+    table_ = std::make_shared<Table>();
+    table_->size = count_;
+    table_->blocks.reserve((count_ + kBlock - 1) / kBlock);
+    if (shared == 0) return;
+    const auto first = like_.table_->blocks.begin();
+    table_->blocks.assign(first, first + static_cast<std::ptrdiff_t>(shared));
+}
+
+bool NameList::Builder::holds(const Block& block, std::span<const std::string_view> names) {
+    auto name_at = [&](size_type i) { return names[i]; };
+    return block.size() == names.size() && block.holds(0, name_at);
+}
+
+std::shared_ptr<const NameList::Block> NameList::Builder::make_block(std::span<const std::string_view> names) {
     auto block = std::make_shared<Block>();
     size_type total = 0;
     for (std::string_view name : names) total += name.size();
@@ -60,14 +78,7 @@ void NameList::Builder::add(std::span<const std::string_view> names) {
         default: store<std::uint64_t>(block->ends, i, end); break;
         }
     }
-    table_->blocks.push_back(std::move(block));
-}
-
-NameList NameList::Builder::finish() {
-    if (all_like_ && like_.size() == count_) return like_;
-    NameList list;
-    if (count_ > 0) list.table_ = std::move(table_);
-    return list;
+    return block;
 }
 
 std::size_t NameList::heap_bytes() const { return heap_bytes_beyond(NameList()); }

@@ -13,7 +13,6 @@
 // comparing two lists skips the blocks they share.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -86,6 +85,16 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
+    // Whether the list is exactly the `count` names `name_at(i)` gives:
+    // checked after every frame, block by block, each walked in order.
+    template <typename NameAt>
+    bool holds(size_type count, NameAt name_at) const {
+        if (count != size()) return false;
+        for (size_type b = 0; count > 0 && b < table_->blocks.size(); ++b)
+            if (!table_->blocks[b]->holds(b * kBlock, name_at)) return false;
+        return true;
+    }
+
     // Whether `other` shares this whole list (then they are equal without a look).
     bool shares(const NameList& other) const { return table_ == other.table_; }
 
@@ -123,6 +132,27 @@ private:
             const size_type start = i == 0 ? 0 : end(i - 1);
             return {bytes.data() + start, end(i) - start};
         }
+        // Whether its names are `name_at(first)`, `name_at(first + 1)`...
+        template <typename NameAt>
+        bool holds(size_type first, NameAt& name_at) const {
+            switch (width) {
+            case 1: return holds_as<std::uint8_t>(first, name_at);
+            case 2: return holds_as<std::uint16_t>(first, name_at);
+            case 4: return holds_as<std::uint32_t>(first, name_at);
+            default: return holds_as<std::uint64_t>(first, name_at);
+            }
+        }
+        template <typename Offset, typename NameAt>
+        bool holds_as(size_type first, NameAt& name_at) const {
+            size_type start = 0;
+            for (size_type i = 0; i < ends.size() / sizeof(Offset); ++i) {
+                const auto end = static_cast<size_type>(load<Offset>(i));
+                if (std::string_view(name_at(first + i)) != std::string_view(bytes.data() + start, end - start))
+                    return false;
+                start = end;
+            }
+            return true;
+        }
         template <typename Offset>
         Offset load(size_type i) const {
             Offset offset;
@@ -136,6 +166,8 @@ private:
     };
 
     // Takes the names block by block, in order, sharing `like`'s blocks.
+    // No table is made while every block so far is `like`'s: building the
+    // list of names that did not change allocates nothing.
     class Builder {
     public:
         Builder(size_type count, const NameList& like);
@@ -143,10 +175,15 @@ private:
         NameList finish();
 
     private:
+        // From here on a table of its own, starting with `like`'s first `shared` blocks.
+        void own_table(size_type shared);
+        static bool holds(const Block& block, std::span<const std::string_view> names);
+        static std::shared_ptr<const Block> make_block(std::span<const std::string_view> names);
+
         size_type count_;
         const NameList& like_;
-        std::shared_ptr<Table> table_;
-        bool all_like_ = true;  // every block so far taken from like_
+        size_type added_ = 0;           // blocks so far
+        std::shared_ptr<Table> table_;  // null while every block so far is like_'s
     };
 
     std::shared_ptr<const Table> table_;  // null when empty
@@ -155,7 +192,7 @@ private:
 template <typename NameAt>
 NameList NameList::build(size_type count, NameAt name_at, const NameList& like) {
     Builder builder(count, like);
-    std::array<std::string_view, kBlock> names;
+    std::vector<std::string_view> names(count < kBlock ? count : kBlock);
     for (size_type first = 0; first < count; first += kBlock) {
         const size_type n = count - first < kBlock ? count - first : kBlock;
         for (size_type i = 0; i < n; ++i) names[i] = std::string_view(name_at(first + i));

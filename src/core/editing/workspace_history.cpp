@@ -28,6 +28,11 @@ std::size_t shape_bytes(const WorkspaceShape& shape, const WorkspaceShape* count
     return bytes;
 }
 
+// The groups' names one by one, as NameList takes them.
+auto name_at(const std::vector<GroupData>& groups) {
+    return [&groups](std::size_t i) -> std::string_view { return groups[i].name; };
+}
+
 void apply_shape(Workspace& workspace, const WorkspaceShape& shape) {
     for (std::size_t i = 0; i < workspace.groups.size() && i < shape.names.size(); ++i)
         workspace.groups[i].name.assign(shape.names[i]);
@@ -115,20 +120,16 @@ void carry_out(Workspace& workspace, HistoryStep& step) {
 }  // namespace
 
 WorkspaceShape shape_of(const Workspace& workspace, const WorkspaceShape& like) {
-    const std::vector<GroupData>& groups = workspace.groups;
     WorkspaceShape shape;
-    shape.names = NameList::build(
-        groups.size(), [&](std::size_t i) -> std::string_view { return groups[i].name; }, like.names);
+    shape.names = NameList::build(workspace.groups.size(), name_at(workspace.groups), like.names);
     shape.patterns = workspace.patterns;
     shape.options = workspace.options;
     return shape;
 }
 
 bool has_shape(const Workspace& workspace, const WorkspaceShape& shape) {
-    const auto same_name = [](const GroupData& group, std::string_view name) { return group.name == name; };
     return workspace.options == shape.options && workspace.patterns == shape.patterns &&
-           std::equal(workspace.groups.begin(), workspace.groups.end(), shape.names.begin(), shape.names.end(),
-                      same_name);
+           shape.names.holds(workspace.groups.size(), name_at(workspace.groups));
 }
 
 std::size_t HistoryStep::bytes() const {
