@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -35,7 +34,8 @@ public:
     using size_type = std::size_t;
 
     // Names per block. A rename makes one block and a table with a pointer
-    // per block anew: 1024 keeps both near 10 kB at a million short names.
+    // per block anew: 1024 keeps them at 9 kB and 16 kB for a million short
+    // names.
     static constexpr size_type kBlock = 1024;
 
     class const_iterator {
@@ -69,8 +69,6 @@ public:
     using iterator = const_iterator;
 
     NameList() = default;
-    NameList(std::initializer_list<std::string_view> names)
-        : NameList(build(names.size(), [&](size_type i) { return names.begin()[i]; })) {}
 
     // The list of `count` names, `name_at(i)` giving the i-th as something
     // a std::string_view takes. Every block of `like` that holds the same
