@@ -11,12 +11,6 @@ namespace {
 // The use and weak counts std::make_shared puts beside each block and table.
 constexpr std::size_t kCountBytes = 16;
 
-template <typename Offset>
-void store(std::vector<unsigned char>& ends, std::size_t i, std::size_t end) {
-    const auto offset = static_cast<Offset>(end);
-    std::memcpy(ends.data() + i * sizeof offset, &offset, sizeof offset);
-}
-
 std::uint8_t width_for(std::size_t bytes) {
     if (bytes <= std::numeric_limits<std::uint8_t>::max()) return 1;
     if (bytes <= std::numeric_limits<std::uint16_t>::max()) return 2;
@@ -70,13 +64,7 @@ std::shared_ptr<const NameList::Block> NameList::Builder::make_block(std::span<c
     block->ends.resize(names.size() * block->width);
     for (size_type i = 0; i < names.size(); ++i) {
         block->bytes.append(names[i]);
-        const size_type end = block->bytes.size();
-        switch (block->width) {
-        case 1: block->ends[i] = static_cast<unsigned char>(end); break;
-        case 2: store<std::uint16_t>(block->ends, i, end); break;
-        case 4: store<std::uint32_t>(block->ends, i, end); break;
-        default: store<std::uint64_t>(block->ends, i, end); break;
-        }
+        block->set_end(i, block->bytes.size());
     }
     return block;
 }

@@ -126,6 +126,14 @@ private:
             default: return static_cast<size_type>(load<std::uint64_t>(i));
             }
         }
+        void set_end(size_type i, size_type end) {
+            switch (width) {
+            case 1: ends[i] = static_cast<unsigned char>(end); break;
+            case 2: store<std::uint16_t>(i, end); break;
+            case 4: store<std::uint32_t>(i, end); break;
+            default: store<std::uint64_t>(i, end); break;
+            }
+        }
         std::string_view name(size_type i) const {
             const size_type start = i == 0 ? 0 : end(i - 1);
             return {bytes.data() + start, end(i) - start};
@@ -156,6 +164,11 @@ private:
             Offset offset;
             std::memcpy(&offset, ends.data() + i * sizeof offset, sizeof offset);
             return offset;
+        }
+        template <typename Offset>
+        void store(size_type i, size_type end) {
+            const auto offset = static_cast<Offset>(end);
+            std::memcpy(ends.data() + i * sizeof offset, &offset, sizeof offset);
         }
     };
     struct Table {
