@@ -8,7 +8,8 @@ namespace kalvo {
 
 namespace {
 
-// The use and weak counts std::make_shared puts beside each block and table.
+// What std::make_shared puts beside each block and table: its two counts
+// and the control block's vtable pointer (libstdc++, 64-bit).
 constexpr std::size_t kCountBytes = 16;
 
 std::uint8_t width_for(std::size_t bytes) {
