@@ -97,14 +97,32 @@ void BM_SlotChangeInAMillionPatterns(benchmark::State& state) {
 }
 BENCHMARK(BM_SlotChangeInAMillionPatterns)->Unit(benchmark::kMillisecond);
 
-// A session of a million groups: the main-thread CPU of a group's name
-// changed from its field and of the frame's check that follows.
-void BM_RenameInAMillionGroups(benchmark::State& state) {
+// A million groups "g0".."g999999", as the restored huge session has them.
+Workspace million_groups() {
     constexpr std::size_t kMillion = 1'000'000;
     Workspace ws;
     ws.groups.reserve(kMillion);
     for (std::size_t i = 0; i < kMillion; ++i) ws.groups.push_back({"g" + std::to_string(i), "k" + std::to_string(i)});
     ws.patterns = {{0}};
+    return ws;
+}
+
+// The check after every frame in a session of a million groups, nothing
+// changed: all of the names compared with the ones last recorded.
+void BM_FrameCheckOfAMillionGroups(benchmark::State& state) {
+    Workspace ws = million_groups();
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    WorkspaceEditor::Clock::time_point t{};
+    for (auto _ : state) editor.end_frame(ws, t += 16ms);
+    state.counters["steps"] = static_cast<double>(editor.history().undo_count());
+}
+BENCHMARK(BM_FrameCheckOfAMillionGroups)->Unit(benchmark::kMillisecond);
+
+// A session of a million groups: the main-thread CPU of a group's name
+// changed from its field and of the frame's check that follows.
+void BM_RenameInAMillionGroups(benchmark::State& state) {
+    Workspace ws = million_groups();
     std::size_t renames = 0;
     step_per_iteration(state, ws, [&](WorkspaceEditor& editor, Workspace& w, WorkspaceEditor::Clock::time_point t) {
         editor.set_field_text(w, group_name(500'000), "지역 " + std::to_string(++renames), t);
