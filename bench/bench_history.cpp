@@ -1,7 +1,8 @@
 // The undo history with a workspace of 550,000 keyword lines: the memory
 // two hundred typing bursts in that group keep, and the CPU of undoing and
-// redoing a reset of it (what one frame does on Ctrl+Z); and one pattern
-// change in a session of a million patterns.
+// redoing a reset of it (what one frame does on Ctrl+Z); one pattern
+// change in a session of a million patterns, and one group renamed in a
+// session of a million groups.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,6 +63,24 @@ void BM_UndoAndRedoOfAResetOf550kLines(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoAndRedoOfAResetOf550kLines)->Unit(benchmark::kMicrosecond);
 
+// An editor started on `ws` carries out `change(editor, ws, time)` once
+// per iteration, two seconds apart so that each is a step of its own, each
+// followed by the frame's check; the steps kept and the bytes the history
+// counts for them go into the counters.
+template <typename Change>
+void step_per_iteration(benchmark::State& state, Workspace& ws, Change change) {
+    WorkspaceEditor editor;
+    editor.start_from(ws);
+    WorkspaceEditor::Clock::time_point t{};
+    for (auto _ : state) {
+        t += 2s;
+        change(editor, ws, t);
+        editor.end_frame(ws, t);
+    }
+    state.counters["history_bytes"] = static_cast<double>(editor.history().bytes());
+    state.counters["steps"] = static_cast<double>(editor.history().undo_count());
+}
+
 // A session of a million patterns: the main-thread CPU of one slot change
 // from the pattern card and of the frame's check that follows, and the
 // bytes the workspace's patterns and the edit layer hold between them.
@@ -69,20 +88,47 @@ void BM_SlotChangeInAMillionPatterns(benchmark::State& state) {
     Workspace ws;
     ws.groups = {{"a", "a\nb"}, {"b", "x\ny"}, {"c", "p\nq"}};
     ws.patterns = std::vector<Pattern>(1'000'000, Pattern{0, 1, 2});
+    std::size_t group = 0;
+    step_per_iteration(state, ws, [&](WorkspaceEditor& editor, Workspace& w, WorkspaceEditor::Clock::time_point) {
+        group = (group + 1) % 3;
+        editor.set_pattern_slot(w, 500'000, 0, group);
+    });
+    state.counters["pattern_bytes"] = static_cast<double>(ws.patterns.size() * sizeof(Pattern));
+}
+BENCHMARK(BM_SlotChangeInAMillionPatterns)->Unit(benchmark::kMillisecond);
+
+// A million groups "g0".."g999999", as the restored huge session has them.
+Workspace million_groups() {
+    constexpr std::size_t kMillion = 1'000'000;
+    Workspace ws;
+    ws.groups.reserve(kMillion);
+    for (std::size_t i = 0; i < kMillion; ++i) ws.groups.push_back({"g" + std::to_string(i), "k" + std::to_string(i)});
+    ws.patterns = {{0}};
+    return ws;
+}
+
+// The check after every frame in a session of a million groups, nothing
+// changed: all of the names compared with the ones last recorded.
+void BM_FrameCheckOfAMillionGroups(benchmark::State& state) {
+    Workspace ws = million_groups();
     WorkspaceEditor editor;
     editor.start_from(ws);
     WorkspaceEditor::Clock::time_point t{};
-    std::size_t group = 0;
-    for (auto _ : state) {
-        t += 2s;
-        group = (group + 1) % 3;
-        editor.set_pattern_slot(ws, 500'000, 0, group);
-        editor.end_frame(ws, t);
-    }
-    state.counters["pattern_bytes"] = static_cast<double>(ws.patterns.size() * sizeof(Pattern));
+    for (auto _ : state) editor.end_frame(ws, t += 16ms);
     state.counters["steps"] = static_cast<double>(editor.history().undo_count());
 }
-BENCHMARK(BM_SlotChangeInAMillionPatterns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameCheckOfAMillionGroups)->Unit(benchmark::kMillisecond);
+
+// A session of a million groups: the main-thread CPU of a group's name
+// changed from its field and of the frame's check that follows.
+void BM_RenameInAMillionGroups(benchmark::State& state) {
+    Workspace ws = million_groups();
+    std::size_t renames = 0;
+    step_per_iteration(state, ws, [&](WorkspaceEditor& editor, Workspace& w, WorkspaceEditor::Clock::time_point t) {
+        editor.set_field_text(w, group_name(500'000), "지역 " + std::to_string(++renames), t);
+    });
+}
+BENCHMARK(BM_RenameInAMillionGroups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

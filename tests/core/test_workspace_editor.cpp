@@ -175,6 +175,54 @@ TEST_F(EditorTest, EveryKindOfChangeIsUndoneAndRedoneWithItsName) {
     }
 }
 
+// The names of a big workspace lie in blocks (see NameList) that steps
+// share: changes in one block, across blocks and of the number of groups
+// go back and forth exactly, and leave the editor's shape as the workspace
+// is (a frame after each records nothing).
+TEST(EditorOfManyGroups, ChangesOfNamesInAnyBlockAreUndoneAndRedone) {
+    struct Case {
+        const char* label;
+        std::function<void(EditorState&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"그룹 2100 이름 변경", [](EditorState& f) { f.ws.groups[2099].name = "끝"; f.frame(); }},
+        {"그룹 1501 이름 변경",
+         [](EditorState& f) { f.editor.set_field_text(f.ws, group_name(1500), "가운데", f.t); }},
+        {"그룹 1025 이름 변경",
+         [](EditorState& f) {
+             for (std::size_t g = 1024; g < 2048; ++g) f.ws.groups[g].name = "둘째 " + std::to_string(g);
+             f.frame();
+         }},
+        {"그룹 추가", [](EditorState& f) { f.editor.add_group(f.ws); }},
+        {"그룹 1 삭제", [](EditorState& f) { f.editor.remove_group(f.ws, 0); }},
+        {"그룹 2049 삭제", [](EditorState& f) { f.editor.remove_group(f.ws, 2048); }},
+        {"표 나눠 넣기",
+         [](EditorState& f) { f.editor.fill_groups(f.ws, {1023, false, {{"가", "a"}, {"나", "b"}}}, "표 나눠 넣기"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EditorState f;
+        f.ws = workspace_of(std::vector<std::string>(2100, "k"), {{0, 2099}});
+        f.editor.start_from(f.ws);
+        const std::string before = dump(f.ws);
+        c.edit(f);
+        f.frame(2s);
+        const std::string after = dump(f.ws);
+        ASSERT_NE(after, before);
+        ASSERT_EQ(f.editor.undo(f.ws), std::optional<std::string>(c.label));
+        EXPECT_EQ(dump(f.ws), before);
+        f.frame();
+        EXPECT_EQ(f.editor.history().redo_count(), 1u);
+        EXPECT_EQ(f.editor.redo(f.ws), std::optional<std::string>(c.label));
+        EXPECT_EQ(dump(f.ws), after);
+        f.frame();
+        EXPECT_EQ(f.editor.history().undo_count(), 1u);
+        EXPECT_EQ(f.editor.undo(f.ws), std::optional<std::string>(c.label));
+        EXPECT_EQ(f.editor.undo(f.ws), std::nullopt);
+        EXPECT_EQ(dump(f.ws), before);
+    }
+}
+
 TEST_F(EditorTest, SplitOfAPasteUndoesToTheTextBeforeThePaste) {
     struct Case {
         const char* what;
@@ -420,6 +468,28 @@ TEST(WorkspaceHistoryLimits, AStepOfOptionsCountsThePatternsItSharesOnce) {
     EXPECT_EQ(editor.history().undo_count(), 1u);
     editor.undo(ws);
     EXPECT_EQ(ws.patterns, std::vector<Pattern>(100'000, Pattern{0, 1, 2}));
+}
+
+TEST(WorkspaceHistoryLimits, AStepOfOneNameCountsTheNamesItSharesOnce) {
+    Workspace ws = workspace_of(std::vector<std::string>(100'000, "k"));
+    const std::size_t names = shape_of(ws).names.heap_bytes();
+    // Room for two renames with the names once each, not twice.
+    WorkspaceEditor editor({.max_bytes = 3 * names, .max_steps = 1000});
+    editor.start_from(ws);
+    Clock::time_point t{};
+    for (std::size_t g : {10, 60'000}) {
+        ws.groups[g].name = "지역";
+        editor.end_frame(ws, t += 2s);
+    }
+    EXPECT_EQ(editor.history().undo_count(), 2u);
+    EXPECT_GE(editor.history().bytes(), 2 * names);
+    for (GroupData& group : ws.groups) group.name += "!";  // before and after: two lists
+    editor.end_frame(ws, t += 2s);
+    EXPECT_EQ(editor.history().undo_count(), 1u);
+    editor.undo(ws);
+    EXPECT_EQ(ws.groups[10].name, "지역");
+    EXPECT_EQ(ws.groups[60'000].name, "지역");
+    EXPECT_EQ(ws.groups[99'999].name, default_group_name(100'000));
 }
 
 TEST(WorkspaceHistoryLimits, TypingInAHugeGroupStoresOnlyWhatChanged) {

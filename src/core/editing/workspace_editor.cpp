@@ -112,7 +112,7 @@ std::string lines_to_append(std::string_view group_text, std::string_view droppe
 
 void WorkspaceEditor::start_from(const Workspace& workspace) {
     history_.clear();
-    keep_shape(shape_of(workspace));
+    keep_shape(shape_of(workspace, shape_));
     typing_.reset();
     texts_replaced(workspace);
 }
@@ -144,7 +144,8 @@ void WorkspaceEditor::add_group(Workspace& workspace) {
     WorkspaceShape before = shape_;
     kalvo::add_group(workspace);
     text_revised(workspace, workspace.groups.size() - 1);
-    HistoryStep step = shape_step(std::string(edit_label::kAddGroup), std::move(before), shape_of(workspace), now_);
+    HistoryStep step =
+        shape_step(std::string(edit_label::kAddGroup), std::move(before), shape_of(workspace, shape_), now_);
     TextChange inserted;
     inserted.kind = TextChange::Kind::InsertGroup;
     inserted.index = workspace.groups.size() - 1;
@@ -171,7 +172,8 @@ void WorkspaceEditor::remove_group(Workspace& workspace, std::size_t index) {
     } else {
         texts_replaced(workspace);
     }
-    HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before), shape_of(workspace), now_);
+    HistoryStep step = shape_step(numbered(edit_label::kRemoveGroup, index), std::move(before),
+                                  shape_of(workspace, shape_), now_);
     step.changes.push_back(std::move(removed));
     keep_shape(step.after);
     record(std::move(step));
@@ -199,7 +201,7 @@ void WorkspaceEditor::replace(Workspace& workspace, Workspace replacement, std::
         inserted.index = i;
         changes.push_back(std::move(inserted));
     }
-    HistoryStep step = shape_step(std::string(label), std::move(before), shape_of(workspace), now_);
+    HistoryStep step = shape_step(std::string(label), std::move(before), shape_of(workspace, shape_), now_);
     step.changes = std::move(changes);
     keep_shape(step.after);
     record(std::move(step));
@@ -282,7 +284,7 @@ void WorkspaceEditor::fill_groups(Workspace& workspace, GroupsFill fill, std::st
         if (!f.name.empty()) workspace.groups[g].name = std::move(f.name);
         text_revised(workspace, g);
     }
-    WorkspaceShape after = shape_of(workspace);
+    WorkspaceShape after = shape_of(workspace, before);
     if (after != before) {
         step.has_shape = true;
         step.before = std::move(before);
@@ -456,7 +458,7 @@ void WorkspaceEditor::end_typing(Workspace& workspace) {
 
 void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_point now) {
     if (has_shape(workspace, shape_)) return;
-    WorkspaceShape shape = shape_of(workspace);
+    WorkspaceShape shape = shape_of(workspace, shape_);
     if (shape.names.size() != shape_.names.size()) {
         // Groups added or removed behind the editor's back: no step can
         // carry that back out, so the history starts over from here.
@@ -499,7 +501,7 @@ std::optional<std::string> WorkspaceEditor::undo(Workspace& workspace) {
     settle(workspace);
     end_typing(workspace);
     const HistoryStep* step = history_.undo(workspace);
-    keep_shape(shape_of(workspace));
+    keep_shape(shape_of(workspace, step != nullptr && step->has_shape ? step->before : shape_));
     // A step of names, patterns or options only leaves every text as it was.
     if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;
@@ -511,7 +513,7 @@ std::optional<std::string> WorkspaceEditor::redo(Workspace& workspace) {
     settle(workspace);
     end_typing(workspace);
     const HistoryStep* step = history_.redo(workspace);
-    keep_shape(shape_of(workspace));
+    keep_shape(shape_of(workspace, step != nullptr && step->has_shape ? step->after : shape_));
     // A step of names, patterns or options only leaves every text as it was.
     if (step != nullptr && !step->changes.empty()) texts_replaced(workspace);
     release_field_ = true;

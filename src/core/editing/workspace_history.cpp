@@ -15,20 +15,27 @@ std::size_t pattern_bytes(const PatternList& patterns) {
 }
 
 // A list shared with the workspace or other steps is counted in full all
-// the same: what the step would keep alive once the others let go.
-std::size_t shape_bytes(const WorkspaceShape& shape, bool with_patterns) {
+// the same: what the step would keep alive once the others let go. Only
+// what the shape shares with `counted` (the step's other shape, already
+// counted) is left out.
+std::size_t shape_bytes(const WorkspaceShape& shape, const WorkspaceShape* counted) {
     std::size_t bytes = sizeof shape;
-    for (const std::string& name : shape.names) bytes += sizeof name + name.capacity();
-    if (with_patterns) bytes += pattern_bytes(shape.patterns);
+    bytes += counted != nullptr ? shape.names.heap_bytes_beyond(counted->names) : shape.names.heap_bytes();
+    if (counted == nullptr || !shape.patterns.shares(counted->patterns)) bytes += pattern_bytes(shape.patterns);
     const CombineOptions& o = shape.options;
     bytes += o.separator.capacity() + o.prefix.capacity() + o.suffix.capacity() + o.include_filter.capacity() +
              o.exclude_filter.capacity();
     return bytes;
 }
 
+// The groups' names one by one, as NameList takes them.
+auto name_at(const std::vector<GroupData>& groups) {
+    return [&groups](std::size_t i) -> std::string_view { return groups[i].name; };
+}
+
 void apply_shape(Workspace& workspace, const WorkspaceShape& shape) {
     for (std::size_t i = 0; i < workspace.groups.size() && i < shape.names.size(); ++i)
-        workspace.groups[i].name = shape.names[i];
+        workspace.groups[i].name.assign(shape.names[i]);
     workspace.patterns = shape.patterns;
     workspace.options = shape.options;
 }
@@ -112,28 +119,26 @@ void carry_out(Workspace& workspace, HistoryStep& step) {
 
 }  // namespace
 
-WorkspaceShape shape_of(const Workspace& workspace) {
+WorkspaceShape shape_of(const Workspace& workspace, const WorkspaceShape& like) {
     WorkspaceShape shape;
-    shape.names.reserve(workspace.groups.size());
-    for (const GroupData& group : workspace.groups) shape.names.push_back(group.name);
+    shape.names = NameList::build(workspace.groups.size(), name_at(workspace.groups), like.names);
     shape.patterns = workspace.patterns;
     shape.options = workspace.options;
     return shape;
 }
 
 bool has_shape(const Workspace& workspace, const WorkspaceShape& shape) {
-    const auto same_name = [](const GroupData& group, const std::string& name) { return group.name == name; };
     return workspace.options == shape.options && workspace.patterns == shape.patterns &&
-           std::equal(workspace.groups.begin(), workspace.groups.end(), shape.names.begin(), shape.names.end(),
-                      same_name);
+           shape.names.holds(workspace.groups.size(), name_at(workspace.groups));
 }
 
 std::size_t HistoryStep::bytes() const {
     std::size_t total = sizeof *this + label.capacity();
     for (const TextChange& c : changes)
         total += sizeof c + c.splice.removed.capacity() + c.splice.inserted.capacity() + c.parked.capacity();
-    // A step of names or options only keeps one list of patterns for both.
-    if (has_shape) total += shape_bytes(before, true) + shape_bytes(after, !after.patterns.shares(before.patterns));
+    // A step of names or options keeps one list of patterns for both, and
+    // the blocks of names its two shapes share once.
+    if (has_shape) total += shape_bytes(before, nullptr) + shape_bytes(after, &before);
     return total;
 }
 

@@ -15,22 +15,26 @@
 #include <vector>
 
 #include "core/combinator/workspace.hpp"
+#include "core/editing/name_list.hpp"
 #include "core/editing/text_splice.hpp"
 #include "core/editing/text_target.hpp"
 
 namespace kalvo {
 
 // Everything of the workspace but the group texts: small, copied whole but
-// for the patterns, which copies share until one of them changes.
+// for the names and patterns, which copies share (see NameList, PatternList).
 struct WorkspaceShape {
-    std::vector<std::string> names;  // one per group, in order
+    NameList names;  // one per group, in order
     PatternList patterns;
     CombineOptions options;
 
     friend bool operator==(const WorkspaceShape&, const WorkspaceShape&) = default;
 };
 
-WorkspaceShape shape_of(const Workspace& workspace);
+// `like`: a shape whose names the new one shares wherever they are the
+// same (the shape last recorded), so that a change of one name or of
+// anything else does not copy all the names.
+WorkspaceShape shape_of(const Workspace& workspace, const WorkspaceShape& like = {});
 // Whether `workspace` has `shape`, without copying anything: checked after
 // every frame, when a copy of a million patterns would cost the frame.
 bool has_shape(const Workspace& workspace, const WorkspaceShape& shape);
