@@ -227,7 +227,7 @@ TEST(GroupTextCounts, TheSummaryFollowsEveryReportedChange) {
         counts.new_frame();
         const GroupTextCounts::Summary& summary = counts.summary(groups, revisions, version);
         GroupTextCounts fresh;
-        EXPECT_EQ(summary.keywords, fresh.keyword_counts(groups));
+        EXPECT_EQ(summary.keywords.to_vector(), fresh.keyword_counts(groups));
         std::uint64_t total = 0;
         std::size_t most = 0;
         for (const GroupData& g : groups) {
