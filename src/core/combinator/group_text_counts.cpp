@@ -163,19 +163,23 @@ GroupTextCounts::Counts GroupTextCounts::check_full(std::size_t index, std::stri
             entry.generation = next_generation();
         }
     }
+    if (entry.hash_stale && entry.size <= GroupCountRecord::kMaxSize) {
+        // A short text edited here: hashed again (cheaply) so that a new
+        // revision of the same text is not counted again.
+        entry.hash = hash_of(text);
+        entry.hash_stale = false;
+    }
     const Counts counts = counts_of(records_[index]);
-    if (counts.lines == 1) fit_in_record(index, text);
+    if (counts.lines == 1) fit_in_record(index);
     return counts;
 }
 
-void GroupTextCounts::fit_in_record(std::size_t index, std::string_view text) {
+void GroupTextCounts::fit_in_record(std::size_t index) {
     GroupCountRecord& record = records_[index];
     const std::uint32_t slot = record.hash_or_slot;
     const Entry& entry = entries_[slot];
-    if (!GroupCountRecord::fits(entry.revision, entry.size)) return;
-    // A short text: hashing it again is cheap.
-    const std::uint64_t hash = entry.hash_stale ? hash_of(text) : entry.hash;
-    record = GroupCountRecord::one_line(entry.revision, entry.size, hash, record.word != 0, entry.generation);
+    if (!GroupCountRecord::fits(entry.revision, entry.size) || entry.hash_stale) return;
+    record = GroupCountRecord::one_line(entry.revision, entry.size, entry.hash, record.word != 0, entry.generation);
     free_entry(slot);
 }
 

@@ -159,7 +159,7 @@ private:
     // A full entry: checked against `text` as before, then given up for a
     // record of one line when the text now fits one.
     Counts check_full(std::size_t index, std::string_view text, std::uint64_t revision);
-    void fit_in_record(std::size_t index, std::string_view text);
+    void fit_in_record(std::size_t index);
     // Counts `text` afresh into the full entry of `index` (its generation
     // is the caller's to move).
     void recount(std::size_t index, Entry& entry, std::string_view text);
