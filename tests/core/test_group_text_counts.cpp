@@ -187,6 +187,16 @@ TEST(GroupTextCounts, ARevisionTellsAChangedTextAndEditsFollowedKeepTheirCounts)
     }
 }
 
+// `edit` applied to group `g` and reported to the editor, which gives the
+// text a new revision.
+void edit_and_report(std::vector<GroupData>& groups, GroupTextCounts& counts, std::uint64_t& version,
+                     std::vector<std::uint64_t>& revisions, std::size_t g, const TextEdit& edit) {
+    counts.apply(g, groups[g].text, edit);
+    counts.revised(g, revisions[g], 9);
+    revisions[g] = 9;
+    ++version;
+}
+
 // All the groups' counts at once, kept while nothing says a text changed:
 // every way a text can change through the editor, or a new list of groups,
 // gives the summary of the texts as they are.
@@ -222,17 +232,11 @@ TEST(GroupTextCounts, TheSummaryFollowsEveryReportedChange) {
          }},
         {"a line feed typed into the text of one line, reported",
          [](auto& groups, auto& counts, auto& version, auto& revisions) {
-             counts.apply(1, groups[1].text, {1, 0, "\nw\nv\nu"});
-             counts.revised(1, revisions[1], 9);
-             revisions[1] = 9;
-             ++version;
+             edit_and_report(groups, counts, version, revisions, 1, {1, 0, "\nw\nv\nu"});
          }},
         {"the line feed of a text of two lines taken out, reported",
          [](auto& groups, auto& counts, auto& version, auto& revisions) {
-             counts.apply(0, groups[0].text, {1, 1, ""});
-             counts.revised(0, revisions[0], 9);
-             revisions[0] = 9;
-             ++version;
+             edit_and_report(groups, counts, version, revisions, 0, {1, 1, ""});
          }},
     };
     for (const Case& c : cases) {

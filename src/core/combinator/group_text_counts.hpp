@@ -70,8 +70,10 @@ public:
 
     // The counts of all the groups at once, as of() gives them.
     struct Summary {
-        // One per group, in order, read from the counts kept for each group
-        // (as kept() gives them): valid until the next call of summary().
+        // One per group, in order, read in place from the records kept for
+        // the groups: a later edit applied here shows in it at once (as in
+        // kept()), while the total and the line maxima wait for the next
+        // summary().
         KeywordCounts keywords;
         std::uint64_t total_keywords = 0;
         // The most lines of any group outside [first, last), saturated at
