@@ -460,5 +460,18 @@ TEST(GroupTextCounts, ExpectedCountsFromTheKeptCountsAgreeWithThoseFromTheTexts)
     }
 }
 
+// Counts moved elsewhere (the window's state made anew) give a summary
+// that reads them where they are now.
+TEST(GroupTextCounts, MovedCountsGiveASummaryOfTheirOwn) {
+    const std::vector<GroupData> groups = {{"1", "a\nb"}, {"2", "x"}};
+    const std::vector<std::uint64_t> revisions = {1, 2};
+    GroupTextCounts counts;
+    counts.summary(groups, revisions, 1);
+    GroupTextCounts moved = std::move(counts);
+    const GroupTextCounts::Summary& summary = moved.summary(groups, revisions, 1);
+    EXPECT_EQ(summary.keywords.to_vector(), (std::vector<std::uint64_t>{2, 1}));
+    EXPECT_EQ(summary.most_lines_outside(1, 2), 2u);
+}
+
 }  // namespace
 }  // namespace kalvo

@@ -314,6 +314,8 @@ const GroupTextCounts::Summary& GroupTextCounts::summary(const std::vector<Group
                                                          std::uint64_t texts_version) {
     const std::size_t n = groups.size();
     const bool known = texts_version != 0 && revisions.size() == n;
+    // (The view is made again each time: these counts may have moved since.)
+    summary_.keywords = KeywordCounts(records_);
     if (known && summary_version_ == texts_version && summary_groups_ == groups.data() && summary_.groups == n)
         return summary_;
     expect(n);
@@ -334,7 +336,6 @@ const GroupTextCounts::Summary& GroupTextCounts::summary(const std::vector<Group
             if (records_[i].full()) free_entry(records_[i].hash_or_slot);
         records_.resize(n);
     }
-    summary_.keywords = KeywordCounts(records_);
     summary_.groups = n;
     summary_version_ = known ? texts_version : 0;
     summary_groups_ = groups.data();
