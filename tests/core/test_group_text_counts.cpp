@@ -90,28 +90,35 @@ TEST(GroupTextCounts, TextsCountedAheadAgreeWithACountAfresh) {
         {"onto the last line", "a\nb", "a\nbc", "c", false},
         {"the head changed in place since", "a\nq", "a\nb\nc", "c", false},
         {"the head changed, the tail at its old end", "a\nq\n", "a\nb\nc", "c", false},
+        {"after a line feed added to one line", "a", "a\nc\nd", "c\nd", true},
+        {"one line changed since, the tail after a line feed", "q", "b\nc", "c", false},
+        {"whole, over one line", "a", "x\ny", "x\ny", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GroupTextCounts counts;
-        counts.of(0, c.kept);
-        const std::uint64_t generation = counts.generation(0);
-        // Within one frame what adopt() leaves is taken as it is, unhashed.
-        counts.new_frame();
-        counts.adopt(0, c.text, GroupTextCounts::count(c.tail));
-        EXPECT_EQ(counts.generation(0) != generation, c.adopted);
-        GroupTextCounts fresh;
-        const GroupTextCounts::Counts expected = fresh.of(0, c.text);
-        // Whatever was adopted or not, asking for the text's counts is right.
-        const GroupTextCounts::Counts got = counts.of(0, c.text);
-        EXPECT_EQ(got.keywords, expected.keywords);
-        EXPECT_EQ(got.lines, expected.lines);
-        EXPECT_EQ(counts.line_starts(0), fresh.line_starts(0));
-        if (c.adopted) {
-            EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
-            counts.new_frame();  // hashed again: the hash adopt() kept is the text's
-            counts.of(0, c.text);
-            EXPECT_EQ(counts.generation(0), generation + 1) << "not counted again in the next frame";
+    // Counted last without a revision, or with one (a text of one line is
+    // then kept in its group's record).
+    for (const std::uint64_t revision : {std::uint64_t{0}, std::uint64_t{7}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what + std::string(revision != 0 ? ", of a known revision" : ""));
+            GroupTextCounts counts;
+            counts.of(0, c.kept, revision);
+            const std::uint64_t generation = counts.generation(0);
+            // Within one frame what adopt() leaves is taken as it is, unhashed.
+            counts.new_frame();
+            counts.adopt(0, c.text, GroupTextCounts::count(c.tail));
+            EXPECT_EQ(counts.generation(0) != generation, c.adopted);
+            GroupTextCounts fresh;
+            const GroupTextCounts::Counts expected = fresh.of(0, c.text);
+            // Whatever was adopted or not, asking for the text's counts is right.
+            const GroupTextCounts::Counts got = counts.of(0, c.text);
+            EXPECT_EQ(got.keywords, expected.keywords);
+            EXPECT_EQ(got.lines, expected.lines);
+            EXPECT_EQ(counts.line_starts(0), fresh.line_starts(0));
+            if (c.adopted) {
+                EXPECT_EQ(counts.generation(0), generation + 1) << "taken, not counted again";
+                counts.new_frame();  // hashed again: the hash adopt() kept is the text's
+                counts.of(0, c.text);
+                EXPECT_EQ(counts.generation(0), generation + 1) << "not counted again in the next frame";
+            }
         }
     }
 }
@@ -180,6 +187,16 @@ TEST(GroupTextCounts, ARevisionTellsAChangedTextAndEditsFollowedKeepTheirCounts)
     }
 }
 
+// `edit` applied to group `g` and reported to the editor, which gives the
+// text a new revision.
+void edit_and_report(std::vector<GroupData>& groups, GroupTextCounts& counts, std::uint64_t& version,
+                     std::vector<std::uint64_t>& revisions, std::size_t g, const TextEdit& edit) {
+    counts.apply(g, groups[g].text, edit);
+    counts.revised(g, revisions[g], 9);
+    revisions[g] = 9;
+    ++version;
+}
+
 // All the groups' counts at once, kept while nothing says a text changed:
 // every way a text can change through the editor, or a new list of groups,
 // gives the summary of the texts as they are.
@@ -213,6 +230,14 @@ TEST(GroupTextCounts, TheSummaryFollowsEveryReportedChange) {
              groups[0].text += "\nc";
              revisions.clear();
          }},
+        {"a line feed typed into the text of one line, reported",
+         [](auto& groups, auto& counts, auto& version, auto& revisions) {
+             edit_and_report(groups, counts, version, revisions, 1, {1, 0, "\nw\nv\nu"});
+         }},
+        {"the line feed of a text of two lines taken out, reported",
+         [](auto& groups, auto& counts, auto& version, auto& revisions) {
+             edit_and_report(groups, counts, version, revisions, 0, {1, 1, ""});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +252,7 @@ TEST(GroupTextCounts, TheSummaryFollowsEveryReportedChange) {
         counts.new_frame();
         const GroupTextCounts::Summary& summary = counts.summary(groups, revisions, version);
         GroupTextCounts fresh;
-        EXPECT_EQ(summary.keywords, fresh.keyword_counts(groups));
+        EXPECT_EQ(summary.keywords.to_vector(), fresh.keyword_counts(groups));
         std::uint64_t total = 0;
         std::size_t most = 0;
         for (const GroupData& g : groups) {
@@ -251,6 +276,201 @@ TEST(GroupTextCounts, TheMostLinesOutsideARange) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
         EXPECT_EQ(summary.most_lines_outside(c.first, c.last), c.most);
     }
+}
+
+}  // namespace
+}  // namespace kalvo
+
+namespace kalvo {
+namespace {
+
+// What counting `text` afresh gives, to compare with counts kept.
+struct Fresh {
+    explicit Fresh(const std::string& text) : counts(counter.of(0, text)), starts(counter.line_starts(0)) {}
+    GroupTextCounts counter;
+    GroupTextCounts::Counts counts;
+    std::vector<std::size_t> starts;
+};
+
+void expect_as_counted_afresh(GroupTextCounts& counts, std::size_t index, const std::string& text,
+                              std::uint64_t revision) {
+    const Fresh fresh(text);
+    const GroupTextCounts::Counts got = counts.of(index, text, revision);
+    EXPECT_EQ(got.keywords, fresh.counts.keywords);
+    EXPECT_EQ(got.lines, fresh.counts.lines);
+    EXPECT_EQ(counts.kept(index).keywords, fresh.counts.keywords);
+    EXPECT_EQ(counts.kept(index).lines, fresh.counts.lines);
+    EXPECT_EQ(counts.line_starts(index), fresh.starts);
+}
+
+// A group's text goes through every form its counts are kept in: one short
+// line of a known revision (a record of its own), several lines, a long
+// line, an unknown revision, a revision past what a record holds. Each
+// step gives what counting afresh gives, and the generation moves only
+// when the text was changed by anything but an edit followed here.
+TEST(GroupTextCounts, ATextKeepsItsCountsInEveryFormItMovesThrough) {
+    constexpr std::uint64_t kFar = std::uint64_t{1} << 50;  // past the 48 bits of a record
+    struct Step {
+        const char* what;
+        std::uint64_t revision;
+        std::string text;  // the new text when `edit` is empty
+        TextEdit edit{};   // followed with apply(), then reported as `revision`
+        bool new_generation;
+    };
+    const std::vector<Step> steps = {
+        {"one short line", 2, "a", {}, true},
+        {"a line feed typed: several lines", 3, "", {1, 0, "\nb"}, false},
+        {"the line feed taken back: one line again", 4, "", {1, 2, ""}, false},
+        {"a new revision of the same text", 5, "a", {}, false},
+        {"another text of the same length", 6, "b", {}, true},
+        {"a blank one of the same length", 7, " ", {}, true},
+        {"the revision unknown, the text the same", 0, " ", {}, false},
+        {"the revision unknown, another text of the same length", 0, "c", {}, true},
+        {"known again", 8, "c", {}, false},
+        {"a line too long for a record", 9, std::string(70'000, 'x'), {}, true},
+        {"a line feed typed in it", 10, "", {35'000, 0, "\n"}, false},
+        {"a short line again", 11, "xy", {}, true},
+        {"a revision past a record's", kFar, "xy", {}, false},
+        {"typed in at that revision", kFar + 1, "", {0, 0, "z\n"}, false},
+        {"the line feed taken back", kFar + 2, "", {1, 1, ""}, false},
+        {"a small revision again", 12, "zxy", {}, false},
+        {"emptied", 13, "", {}, true},
+    };
+    GroupTextCounts counts;
+    std::string text;
+    std::uint64_t revision = 1;
+    counts.new_frame();
+    counts.of(0, text, revision);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t generation = counts.generation(0);
+        counts.new_frame();
+        if (!step.edit.inserted.empty() || step.edit.erased > 0) {
+            counts.apply(0, text, step.edit);
+            counts.revised(0, revision, step.revision);
+        } else {
+            text = step.text;
+        }
+        revision = step.revision;
+        expect_as_counted_afresh(counts, 0, text, revision);
+        EXPECT_EQ(counts.generation(0) != generation, step.new_generation);
+        // Asked again in the next frame: the same, with nothing counted again.
+        const std::uint64_t after = counts.generation(0);
+        counts.new_frame();
+        expect_as_counted_afresh(counts, 0, text, revision);
+        EXPECT_EQ(counts.generation(0), after);
+    }
+}
+
+// Edits, new texts, added and removed groups and frames of unknown
+// revisions, in a long mixed run over a few groups: the kept counts, the
+// line starts and the summary always agree with counting afresh, and a
+// generation moves when a text was replaced by another, not when it was
+// edited here.
+TEST(GroupTextCounts, AMixedRunOverSeveralGroupsAgreesWithACountAfresh) {
+    const std::vector<std::string> texts = {"", "a", " ", "a\nb", "x\n\ny\n", std::string(70'000, 'k'), "가 나"};
+    const std::vector<std::string> inserts = {"q", "\n", " w\n", "\n\n", "가"};
+    std::vector<GroupData> groups = {{"1", "a"}, {"2", "p\nq"}, {"3", ""}};
+    std::vector<std::uint64_t> revisions = {1, 2, 3};
+    std::uint64_t last_revision = 3, version = 1;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::size_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::size_t>(seed >> 8) % below;
+    };
+    GroupTextCounts counts;
+    counts.new_frame();
+    counts.summary(groups, revisions, version);
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const std::size_t g = next(groups.size());
+        std::string& text = groups[g].text;
+        const std::uint64_t generation = counts.generation(g);
+        bool replaced = false, edited = false;
+        switch (next(5)) {
+            case 0:
+            case 1: {  // an edit followed here and reported
+                const std::size_t at = next(text.size() + 1);
+                const std::size_t erased = next(std::min<std::size_t>(text.size() - at, 3) + 1);
+                counts.apply(g, text, {at, erased, next(2) == 0 ? std::string() : inserts[next(inserts.size())]});
+                counts.revised(g, revisions[g], ++last_revision);
+                revisions[g] = last_revision;
+                edited = true;
+                break;
+            }
+            case 2: {  // another text from the editor
+                const std::string before = text;
+                text = texts[next(texts.size())];
+                revisions[g] = ++last_revision;
+                replaced = text != before;
+                break;
+            }
+            case 3:  // a group added or the last one removed
+                if (groups.size() > 1 && next(2) == 0) {
+                    groups.pop_back();
+                    revisions.pop_back();
+                } else {
+                    groups.push_back({"n", texts[next(texts.size())]});
+                    revisions.push_back(++last_revision);
+                }
+                break;
+            default:  // every text given new revisions, unchanged
+                for (std::uint64_t& r : revisions) r = ++last_revision;
+                break;
+        }
+        ++version;
+        counts.new_frame();
+        const bool unknown = next(6) == 0;
+        const GroupTextCounts::Summary& summary =
+            counts.summary(groups, unknown ? std::span<const std::uint64_t>() : revisions, version);
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Fresh fresh(groups[i].text);
+            total += fresh.counts.keywords;
+            EXPECT_EQ(summary.keywords[i], fresh.counts.keywords);
+            EXPECT_EQ(counts.kept(i).lines, fresh.counts.lines);
+            EXPECT_EQ(counts.line_starts(i), fresh.starts);
+        }
+        EXPECT_EQ(summary.keywords.size(), groups.size());
+        EXPECT_EQ(summary.total_keywords, total);
+        if (replaced) EXPECT_NE(counts.generation(g), generation);
+        // (Without revisions, an edited text is told by its hash, which an
+        // edit followed under a revision leaves unmade: it is counted again.)
+        if (edited && !unknown) EXPECT_EQ(counts.generation(g), generation);
+    }
+}
+
+// The patterns' expected counts read the kept counts in place, whether
+// the groups outnumber the patterns or the patterns the groups.
+TEST(GroupTextCounts, ExpectedCountsFromTheKeptCountsAgreeWithThoseFromTheTexts) {
+    const std::vector<GroupData> groups = {
+        {"1", "a"}, {"2", "a\nb\nc"}, {"3", ""}, {"4", std::string(70'000, 'k') + "\nm"}, {"5", "x\ny"}};
+    const std::vector<std::uint64_t> revisions = {1, 2, 3, 4, 5};
+    const std::vector<std::vector<Pattern>> lists = {
+        {{0, 1, 4}},
+        {{1, 3}, {2}, {0, 0, 1}, {4, 1}, {3, 3, 3}, {9, 1}, {2, 4}},
+    };
+    GroupTextCounts counts;
+    const GroupTextCounts::Summary& summary = counts.summary(groups, revisions, 1);
+    for (const std::vector<Pattern>& patterns : lists) {
+        SCOPED_TRACE(patterns.size());
+        EXPECT_EQ(expected_count(summary.keywords, patterns), expected_count(groups, patterns));
+        for (const Pattern& pattern : patterns) EXPECT_EQ(expected_count(summary.keywords, pattern), expected_count(groups, pattern));
+    }
+}
+
+// Counts moved elsewhere (the window's state made anew) give a summary
+// that reads them where they are now.
+TEST(GroupTextCounts, MovedCountsGiveASummaryOfTheirOwn) {
+    const std::vector<GroupData> groups = {{"1", "a\nb"}, {"2", "x"}};
+    const std::vector<std::uint64_t> revisions = {1, 2};
+    GroupTextCounts counts;
+    counts.summary(groups, revisions, 1);
+    GroupTextCounts moved = std::move(counts);
+    const GroupTextCounts::Summary& summary = moved.summary(groups, revisions, 1);
+    EXPECT_EQ(summary.keywords.to_vector(), (std::vector<std::uint64_t>{2, 1}));
+    EXPECT_EQ(summary.most_lines_outside(1, 2), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "app/frame.hpp"
 #include "draw_probe.hpp"
 #include "core/combinator/workspace_edit.hpp"
+#include "core/text_template.hpp"
+#include "ui/ui_text.hpp"
 #include "ui_harness.hpp"
 
 namespace kalvo::test {
@@ -97,6 +99,40 @@ TEST_F(GroupCardTest, TypedKeywordsAreCountedInTheFrameThatAppliesThem) {
     EXPECT_EQ(app.workspace.groups[0].text, "서울\n경기\n\n  부산  ");
     EXPECT_EQ(count_labels(ui), (std::vector<std::string>{"(3)", "(0)", "(1)"}));
     EXPECT_NE(ui.find("3개 그룹 · 총 4개 키워드"), nullptr);
+}
+
+// A group of one line given a second line by typing and brought back to
+// one: its count, the card's total and the patterns' expected results
+// follow every key.
+TEST_F(GroupCardTest, ALineTypedIntoAOneLineGroupAndTakenBackIsCountedAtEveryKey) {
+    app.workspace = workspace_of({"a", "x\ny"}, {{0, 1}});
+    ui.step(2);
+    ui.click("##keywords0");
+    ui.press_key(ImGuiKey_End);
+    struct Step {
+        const char* typed;  // nullptr: Backspace
+        const char* text;
+        const char* count;
+        const char* total;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"\nb", "a\nb", "(2)", "총 4개", "4"},
+        {nullptr, "a\n", "(1)", "총 3개", "2"},
+        {nullptr, "a", "(1)", "총 3개", "2"},
+        {nullptr, "", "(0)", "총 2개", "2"},
+        {" c\n\nd", " c\n\nd", "(2)", "총 4개", "4"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        if (step.typed != nullptr) ui.type_text(step.typed);
+        else ui.press_key(ImGuiKey_Backspace);
+        ui.step();
+        EXPECT_EQ(app.workspace.groups[0].text, step.text);
+        EXPECT_EQ(count_labels(ui), (std::vector<std::string>{step.count, "(2)"}));
+        EXPECT_NE(ui.find(std::string("2개 그룹 · ") + step.total + " 키워드"), nullptr);
+        EXPECT_NE(ui.find(fill_template(ui::text::kPatternsSummary, {"1", step.expected})), nullptr);
+    }
 }
 
 TEST_F(GroupCardTest, AddingAGroupByClickGrowsOnlyTheFirstPatternAndDrawsTheColumnAtOnce) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/combinator/keyword_counts.hpp"
 #include "core/combinator/result_list.hpp"
 #include "core/combinator/workspace.hpp"
 
@@ -51,9 +52,8 @@ std::uint64_t expected_count(const std::vector<GroupData>& groups, const Pattern
 // counts: the pattern editor counts every row in every frame and parses each
 // group once for all of them.
 std::vector<std::uint64_t> keyword_counts(const std::vector<GroupData>& groups);
-std::uint64_t expected_count(const std::vector<std::uint64_t>& keyword_counts, const Pattern& pattern);
-std::uint64_t expected_count(const std::vector<std::uint64_t>& keyword_counts,
-                             const std::vector<Pattern>& patterns);
+std::uint64_t expected_count(KeywordCounts keyword_counts, const Pattern& pattern);
+std::uint64_t expected_count(KeywordCounts keyword_counts, const std::vector<Pattern>& patterns);
 
 // Upper estimate of the bytes a run of this workspace needs at its peak: the
 // text arena (exact, from the keyword lengths), 8 bytes per entry, and the

@@ -276,7 +276,7 @@ SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, 
 // selectors and its layout in `state` between frames, and only the slots
 // of the lines in view are looked at.
 bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
-                 const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme,
+                 KeywordCounts counts, bool show_delete, const ThemePalette& theme,
                  SelectorSizes* state) {
     const Pattern& pattern = edits.workspace.patterns[i];
     SelectorSizes::LongRow* kept = long_row_of(edits, i, state);
@@ -514,7 +514,7 @@ const SelectorSizes::OneLineRows& one_line_rows(const WorkspaceEdits& edits, con
 
 // The expected results of all the patterns, counted again when the shape,
 // a group text or the pattern list changed since `kept` was counted.
-std::uint64_t total_expected(const WorkspaceEdits& edits, const std::vector<std::uint64_t>& counts,
+std::uint64_t total_expected(const WorkspaceEdits& edits, KeywordCounts counts,
                              SelectorSizes::Total& kept) {
     const SelectorSizes::CardKey key = card_key(edits);
     if (kept.key != key || kept.texts_version != edits.editor.texts_version())
@@ -532,7 +532,7 @@ void draw_pattern_card(WorkspaceEdits edits, const ThemePalette& theme, GroupTex
     GroupLabels labels(workspace.groups, selector_sizes != nullptr ? *selector_sizes : this_frame);
     std::vector<std::uint64_t> own_counts;
     if (text_counts == nullptr) own_counts = keyword_counts(workspace.groups);
-    const std::vector<std::uint64_t>& counts =
+    const KeywordCounts counts =
         text_counts != nullptr ? text_counts
                                      ->summary(workspace.groups, edits.editor.text_revisions(workspace),
                                                edits.editor.texts_version())
