@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "core/combinator/workspace_edit.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
+#include "ui/main_view/group_labels.hpp"
 #include "ui/main_view/row_layout.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/ui_text.hpp"
@@ -39,7 +41,6 @@ namespace txt = kalvo::ui::text;
 constexpr float kSubtitleSize = 11.0f;
 constexpr float kPatternLabelSize = 11.0f;
 constexpr float kJoinSize = 13.0f;
-constexpr float kSelectorSize = 11.0f;
 constexpr float kRemoveSlotSize = 9.0f;
 constexpr float kAddSlotSize = 10.0f;
 constexpr float kDeleteSize = 10.0f;
@@ -53,7 +54,6 @@ constexpr float kRowPadX = 8.0f;
 constexpr float kRowPadY = 5.0f;
 constexpr float kRowRadius = 6.0f;
 constexpr float kSelectorRadius = 4.0f;
-constexpr float kSelectorMinWidth = 85.0f;
 constexpr float kSelectorMinHeight = 22.0f;
 constexpr float kListMinWidth = 85.0f;   // content of a drop-down list
 
@@ -64,69 +64,11 @@ std::uint8_t to_byte(float v) {
 // Vertical space in addition to the item spacing.
 void gap_below(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
-// What the selector sizes were measured with: the font and size in use,
-// and the glyphs the atlas holds (a text measured before its glyphs were
-// added measures differently after).
-std::uint64_t font_state() {
-    std::uint64_t state = reinterpret_cast<std::uintptr_t>(ImGui::GetFont());
-    state = state * 31 + static_cast<std::uint64_t>(ImGui::GetFontSize() * 64.0f);
-    if (const FontLibrary* library = FontLibrary::of_current_context()) {
-        state = state * 31 + static_cast<std::uint64_t>(library->build_count());
-        state = state * 31 + static_cast<std::uint64_t>(library->glyphs_added());
-    }
-    return state;
-}
-
 // The card's kept measures are of this workspace, editor shape and fonts.
 SelectorSizes::CardKey card_key(const WorkspaceEdits& edits) {
     return {edits.editor.shape_version(), font_state(), edits.workspace.groups.size(),
             edits.workspace.patterns.size(), edits.workspace.patterns.list().data()};
 }
-
-// Names of the groups on selectors and in the lists (unnamed groups by
-// position), made when asked for: a workspace may hold a million groups and
-// a frame shows a few. A selector's text is measured once a frame per group.
-class GroupLabels {
-public:
-    GroupLabels(const std::vector<GroupData>& groups, SelectorSizes& sizes)
-        : groups_(groups), sizes_(sizes), checked_(groups.size() + 1, false) {
-        const std::uint64_t state = font_state();
-        if (sizes_.font_state != state) sizes_.entries.clear();
-        sizes_.font_state = state;
-        sizes_.entries.resize(groups.size() + 1);
-    }
-    std::size_t size() const { return groups_.size(); }
-    std::string label(std::size_t g) const {
-        return groups_[g].name.empty() ? fill_template(txt::kGroupName, {std::to_string(g + 1)}) : groups_[g].name;
-    }
-    std::string selector_text(std::size_t g) const {
-        return fill_template(txt::kSelector, {g < groups_.size() ? label(g) : std::string(txt::kUnknownGroup)});
-    }
-    // The size of the selector text showing g: its name checked once a
-    // frame, its text measured when the name changed.
-    ImVec2 selector_text_size(std::size_t g) {
-        const std::size_t slot = std::min(g, groups_.size());  // every unknown index reads "?"
-        SelectorSizes::Entry& entry = sizes_.entries[slot];
-        if (!checked_[slot]) {
-            checked_[slot] = true;
-            // The unknown entry takes the place of a removed last group: its
-            // hash must differ from any name's, the empty one included.
-            const bool known = slot < groups_.size();
-            const std::uint64_t hash = known ? std::hash<std::string_view>{}(groups_[slot].name) : kUnknownHash;
-            if (entry.width < 0.0f || entry.name_hash != hash) {
-                const ImVec2 size = text_size(selector_text(g), kSelectorSize);
-                entry = {hash, size.x, size.y};
-            }
-        }
-        return {entry.width, entry.height};
-    }
-
-private:
-    static constexpr std::uint64_t kUnknownHash = 0x9e3779b97f4a7c15;
-    const std::vector<GroupData>& groups_;
-    SelectorSizes& sizes_;
-    std::vector<bool> checked_;  // entries whose name this frame has checked
-};
 
 // Text drawn by hand at `pos` in the current font: user-given names may
 // contain "##", which ImGui would otherwise take for the start of an id.
@@ -157,13 +99,28 @@ void header(WorkspaceEdits& edits, const ThemePalette& theme) {
 struct RowSizes {
     float spacing = 0.0f;
     ImVec2 pattern_label, join, remove_slot, add_slot, delete_button, count;
-    std::span<const float> selector_widths;  // measured this frame or kept (LongRow)
     float line_height = 0.0f;
 };
 
-RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left, float slots_right) {
+// Slot s's items from its left edge on, the spacing after them not
+// included: the join before it, the selector and its removal button.
+float slot_span(const RowSizes& sizes, std::size_t s, float selector_width, bool show_remove) {
+    float width = selector_width;
+    if (s > 0) width += sizes.join.x + sizes.spacing;
+    if (show_remove) width += sizes.spacing + sizes.remove_slot.x;
+    return width;
+}
+
+struct LaidOutRow {
     RowLayout layout;
-    layout.slots.reserve(sizes.selector_widths.size());  // a row of a million slots grows no list twice over
+    float selector_height = kSelectorMinHeight;  // of the tallest selector
+};
+
+// Breaks the row into lines between `slots_left` and `slots_right`.
+LaidOutRow lay_out_row(const Pattern& pattern, GroupLabels& labels, const RowSizes& sizes, bool show_remove,
+                       float slots_left, float slots_right) {
+    LaidOutRow row;
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
     float x = slots_left;
     int line = 0;
     auto place = [&](float width) {
@@ -171,19 +128,22 @@ RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left,
             ++line;
             x = slots_left;
         }
-        RowLayout::Slot at{x, line};
+        RowLayout::Place at{x, line};
         x += width + sizes.spacing;
         return at;
     };
-    for (std::size_t s = 0; s < sizes.selector_widths.size(); ++s) {
-        float width = sizes.selector_widths[s];
-        if (s > 0) width += sizes.join.x + sizes.spacing;
-        if (show_remove) width += sizes.spacing + sizes.remove_slot.x;
-        layout.slots.push_back(place(width));
+    for (std::size_t s = 0; s < pattern.size(); ++s) {
+        const SelectorSize selector = labels.selector_size(pattern[s]);
+        row.selector_height = std::max(row.selector_height, selector.text_height + 2.0f * pad.y);
+        const int line_before = line;
+        place(slot_span(sizes, s, selector.width, show_remove));
+        // A pattern holds far fewer than 2^32 slots (8 bytes each).
+        if (s == 0 || line != line_before) row.layout.line_starts.push_back(static_cast<std::uint32_t>(s));
     }
-    layout.add_slot = place(sizes.add_slot.x);
-    layout.lines = line + 1;
-    return layout;
+    row.layout.line_starts.shrink_to_fit();  // a long row's lines are kept
+    row.layout.add_slot = place(sizes.add_slot.x);
+    row.layout.lines = line + 1;
+    return row;
 }
 
 // The selector of one position and its drop-down list; a pick is written
@@ -263,18 +223,19 @@ SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, 
     if (state == nullptr || pattern.size() < SelectorSizes::kLongRowSlots) return nullptr;
     SelectorSizes::LongRow& kept = state->long_row_for(i);
     const SelectorSizes::CardKey key = card_key(edits);
-    if (kept.pattern != i || kept.key != key || kept.selector_widths.size() != pattern.size()) {
+    if (kept.pattern != i || kept.key != key || kept.slots != pattern.size()) {
         kept = {};
         kept.pattern = i;
         kept.key = key;
+        kept.slots = pattern.size();
     }
     return &kept;
 }
 
 // One pattern row. Returns true when its "삭제" was clicked. A row of many
-// positions (a pattern of every group) keeps its count, its measured
-// selectors and its layout in `state` between frames, and only the slots
-// of the lines in view are looked at.
+// positions (a pattern of every group) keeps its count and its layout in
+// `state` between frames, and only the slots of the lines in view are
+// looked at.
 bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
                  const std::vector<std::uint64_t>& counts, bool show_delete, const ThemePalette& theme,
                  SelectorSizes* state) {
@@ -305,28 +266,6 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     sizes.add_slot = styled_button_size(txt::kAddSlot, text_button_look(kAddSlotSize, theme.accent));
     sizes.delete_button = styled_button_size(txt::kDeletePattern, text_button_look(kDeleteSize, theme.danger));
     sizes.count = text_size(count_text, kCountSize);
-    const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
-    float selector_height = kSelectorMinHeight;
-    std::vector<float> measured;
-    std::vector<float>& widths = kept != nullptr ? kept->selector_widths : measured;
-    if (kept != nullptr && !widths.empty()) {
-        selector_height = kept->selector_height;
-    } else {
-        widths.reserve(pattern.size());
-        for (std::size_t g : pattern) {
-            const ImVec2 t = labels.selector_text_size(g);
-            widths.push_back(std::max(kSelectorMinWidth, t.x + 2.0f * selector_text_pad.x));
-            selector_height = std::max(selector_height, t.y + 2.0f * selector_text_pad.y);
-        }
-        if (kept != nullptr) kept->selector_height = selector_height;
-    }
-    sizes.selector_widths = widths;
-    if (pattern.empty())
-        selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
-                                                        2.0f * selector_text_pad.y);
-    sizes.line_height = std::max({selector_height, sizes.add_slot.y, sizes.delete_button.y, sizes.count.y,
-                                  sizes.join.y, sizes.pattern_label.y});
-
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float row_width = ImGui::GetContentRegionAvail().x;
     const float inner_left = origin.x + kRowPadX;
@@ -334,21 +273,33 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     const float right_part = sizes.count.x + (show_delete ? sizes.spacing + sizes.delete_button.x : 0.0f);
     const float slots_left = inner_left + sizes.pattern_label.x + sizes.spacing + kLabelGap;
     const float slots_right = inner_right - right_part - sizes.spacing;
-    RowLayout fresh_layout;
-    const RowLayout* laid_out = nullptr;
-    const std::array<float, 3> layout_key{slots_left, slots_right, sizes.spacing};
+    const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
+    const std::array<float, 5> layout_key{slots_left, slots_right, sizes.spacing, selector_text_pad.x,
+                                          selector_text_pad.y};
+    LaidOutRow fresh;
+    const RowLayout* laid_out = &fresh.layout;
+    float selector_height = fresh.selector_height;
     if (kept != nullptr && kept->laid_out && kept->layout_key == layout_key) {
         laid_out = &kept->layout;
-    } else if (kept != nullptr) {
-        kept->layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
-        kept->layout_key = layout_key;
-        kept->laid_out = true;
-        laid_out = &kept->layout;
+        selector_height = kept->selector_height;
     } else {
-        fresh_layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
-        laid_out = &fresh_layout;
+        if (kept != nullptr) kept->layout = {};  // not kept beside its successor
+        fresh = lay_out_row(pattern, labels, sizes, show_remove, slots_left, slots_right);
+        selector_height = fresh.selector_height;
+        if (kept != nullptr) {
+            kept->layout = std::move(fresh.layout);
+            kept->selector_height = selector_height;
+            kept->layout_key = layout_key;
+            kept->laid_out = true;
+            laid_out = &kept->layout;
+        }
     }
     const RowLayout& layout = *laid_out;
+    if (pattern.empty())
+        selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
+                                                        2.0f * selector_text_pad.y);
+    sizes.line_height = std::max({selector_height, sizes.add_slot.y, sizes.delete_button.y, sizes.count.y,
+                                  sizes.join.y, sizes.pattern_label.y});
 
     const float line_step = sizes.line_height + ImGui::GetStyle().ItemSpacing.y;
     const float row_height = 2.0f * kRowPadY + layout.lines * sizes.line_height +
@@ -376,32 +327,35 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
         return top <= view_bottom && top + sizes.line_height >= view_top;
     };
     std::optional<std::size_t> pending_slot_removal;
-    // The slots' lines only grow: the first one in view is searched for.
-    const auto first_in_view = std::partition_point(layout.slots.begin(), layout.slots.end(), [&](const RowLayout::Slot& slot) {
-        return origin.y + kRowPadY + slot.line * line_step + sizes.line_height < view_top;
+    // The lines only grow down the row: the first one in view is searched for.
+    const auto slot_lines = std::views::iota(0, static_cast<int>(layout.line_starts.size()));
+    const auto first_in_view = std::ranges::partition_point(slot_lines, [&](int line) {
+        return origin.y + kRowPadY + line * line_step + sizes.line_height < view_top;
     });
-    for (auto s = static_cast<std::size_t>(first_in_view - layout.slots.begin()); s < pattern.size(); ++s) {
-        const RowLayout::Slot& slot = layout.slots[s];
-        if (!line_in_view(slot.line)) {
-            if (origin.y + kRowPadY + slot.line * line_step > view_bottom) break;
-            continue;
+    for (auto line_at = first_in_view; line_at != slot_lines.end() && line_in_view(*line_at); ++line_at) {
+        const int line = *line_at;
+        // Placed from the line's start by the sums lay_out_row made.
+        float x_next = slots_left;
+        const auto line_index = static_cast<std::size_t>(line);
+        for (std::size_t s = layout.line_starts[line_index]; s < layout.line_end(line_index, pattern.size()); ++s) {
+            const float selector_width = labels.selector_size(pattern[s]).width;
+            float x = x_next;
+            x_next += slot_span(sizes, s, selector_width, show_remove) + sizes.spacing;
+            ImGui::PushID(static_cast<int>(s));
+            if (s > 0) {
+                ImGui::SetCursorScreenPos(at(x, line, sizes.join.y));
+                label(txt::kSlotJoin, kJoinSize, theme.accent);
+                x += sizes.join.x + sizes.spacing;
+            }
+            selector(edits, pattern, i, s, labels, at(x, line, sizes.line_height), {selector_width, sizes.line_height},
+                     theme);
+            x += selector_width + sizes.spacing;
+            if (show_remove) {
+                ImGui::SetCursorScreenPos(at(x, line, sizes.remove_slot.y));
+                if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) pending_slot_removal = s;
+            }
+            ImGui::PopID();
         }
-        ImGui::PushID(static_cast<int>(s));
-        float x = slot.x;
-        if (s > 0) {
-            ImGui::SetCursorScreenPos(at(x, slot.line, sizes.join.y));
-            label(txt::kSlotJoin, kJoinSize, theme.accent);
-            x += sizes.join.x + sizes.spacing;
-        }
-        const float selector_width = sizes.selector_widths[s];
-        selector(edits, pattern, i, s, labels, at(x, slot.line, sizes.line_height), {selector_width, sizes.line_height},
-                 theme);
-        x += selector_width + sizes.spacing;
-        if (show_remove) {
-            ImGui::SetCursorScreenPos(at(x, slot.line, sizes.remove_slot.y));
-            if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) pending_slot_removal = s;
-        }
-        ImGui::PopID();
     }
     if (pending_slot_removal) edits.editor.remove_pattern_slot(edits.workspace, i, *pending_slot_removal);
 
@@ -463,9 +417,9 @@ public:
         const bool show_remove = pattern.size() != 1;
         float x = 0.0f;
         for (std::size_t s = 0; s < pattern.size(); ++s) {
-            const ImVec2 t = labels.selector_text_size(pattern[s]);
-            if (t.y != single_text_height_) return std::nullopt;  // a name of several lines
-            x += std::max(kSelectorMinWidth, t.x + 2.0f * pad_.x) + spacing_;
+            const SelectorSize selector = labels.selector_size(pattern[s]);
+            if (selector.text_height != single_text_height_) return std::nullopt;  // a name of several lines
+            x += selector.width + spacing_;
             if (s > 0) x += join_.x + spacing_;
             if (show_remove) x += spacing_ + remove_.x;
             if (x > slots_width_) return std::nullopt;
