@@ -38,10 +38,13 @@ SelectorSizes::PlainNames measure_plain_names() {
     // less than one point of rounding: its advance is bounded within
     // 1/16 point. 1/256 point more covers the float sums.
     constexpr int kRepeat = 16;
+    plain.advance.fill(SelectorSizes::PlainNames::kNotPlain);
+    plain.least_advance = SelectorSizes::PlainNames::kNotPlain;
     for (char c = kFirstPlain; c <= kLastPlain; ++c) {
         const float width = text_size(std::string(kRepeat, c), kSelectorSize).x;
-        plain.advance[static_cast<std::size_t>(c - kFirstPlain)] =
-            static_cast<std::uint32_t>(std::ceil((width + 0.05f) / kRepeat * 256.0f)) + 1;
+        const auto bound = static_cast<std::uint32_t>(std::ceil((width + 0.05f) / kRepeat * 256.0f)) + 1;
+        plain.advance[static_cast<unsigned char>(c)] = bound;
+        plain.least_advance = std::min(plain.least_advance, bound);
     }
     const ImVec2 named = text_size(fill_template(txt::kSelector, {""}), kSelectorSize);
     plain.named_rest = named.x;
@@ -51,15 +54,16 @@ SelectorSizes::PlainNames measure_plain_names() {
     return plain;
 }
 
+}  // namespace
+
 // Room for a name's characters beside `rest` (measured, so less than one
 // point short of its sum) and the rounding of the whole text, with a
-// quarter point to spare, in 1/256 points.
-std::uint32_t room_beside(float rest, ImVec2 pad) {
-    const float room = kSelectorMinWidth - 2.0f * pad.x - rest - 1.25f;
-    return room > 0.0f ? static_cast<std::uint32_t>(room * 256.0f) : 0;
+// quarter point to spare.
+GroupLabels::Room GroupLabels::room_beside(float rest) const {
+    const float points = kSelectorMinWidth - 2.0f * pad_.x - rest - 1.25f;
+    const std::uint32_t room = points > 0.0f ? static_cast<std::uint32_t>(points * 256.0f) : 0;
+    return {room, room / sizes_.plain.least_advance};
 }
-
-}  // namespace
 
 std::uint64_t font_state() {
     std::uint64_t state = reinterpret_cast<std::uintptr_t>(ImGui::GetFont());
@@ -79,8 +83,9 @@ GroupLabels::GroupLabels(const std::vector<GroupData>& groups, SelectorSizes& si
         sizes_.plain = measure_plain_names();
         sizes_.font_state = state;
     }
-    named_room_ = room_beside(sizes_.plain.named_rest, pad_);
-    unnamed_room_ = room_beside(sizes_.plain.unnamed_rest, pad_);
+    named_room_ = room_beside(sizes_.plain.named_rest);
+    unnamed_room_ = room_beside(sizes_.plain.unnamed_rest);
+    unknown_fits_ = fits(txt::kUnknownGroup, named_room_);
 }
 
 std::string GroupLabels::label(std::size_t g) const {
@@ -91,33 +96,13 @@ std::string GroupLabels::selector_text(std::size_t g) const {
     return fill_template(txt::kSelector, {g < groups_.size() ? label(g) : std::string(txt::kUnknownGroup)});
 }
 
-SelectorSize GroupLabels::selector_size(std::size_t g) {
-    const std::size_t slot = std::min(g, groups_.size());  // every unknown index reads "?"
-    if (fits_least_width(slot)) return {kSelectorMinWidth, sizes_.plain.text_height};
-    const ImVec2 text = measured_text_size(slot);
-    return {std::max(kSelectorMinWidth, text.x + 2.0f * pad_.x), text.y};
+bool GroupLabels::number_fits(std::size_t number) const {
+    char digits[24];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    return fits({digits, end}, unnamed_room_);
 }
 
-bool GroupLabels::fits_least_width(std::size_t slot) const {
-    if (slot == groups_.size()) return fits(txt::kUnknownGroup, named_room_);
-    const std::string& name = groups_[slot].name;
-    if (!name.empty()) return fits(name, named_room_);
-    char number[24];
-    const char* end = std::to_chars(std::begin(number), std::end(number), slot + 1).ptr;
-    return fits({number, end}, unnamed_room_);
-}
-
-bool GroupLabels::fits(std::string_view chars, std::uint32_t room) const {
-    std::uint32_t used = 0;
-    for (const char c : chars) {
-        if (c < kFirstPlain || c > kLastPlain) return false;
-        used += sizes_.plain.advance[static_cast<std::size_t>(c - kFirstPlain)];
-        if (used > room) return false;
-    }
-    return true;
-}
-
-ImVec2 GroupLabels::measured_text_size(std::size_t slot) {
+SelectorSize GroupLabels::measured_size(std::size_t slot) {
     if (checked_.empty()) {
         checked_.assign(groups_.size() + 1, false);
         sizes_.entries.resize(groups_.size() + 1);
@@ -132,7 +117,7 @@ ImVec2 GroupLabels::measured_text_size(std::size_t slot) {
             entry = {hash, size.x, size.y};
         }
     }
-    return {entry.width, entry.height};
+    return {std::max(kSelectorMinWidth, entry.width + 2.0f * pad_.x), entry.height};
 }
 
 }  // namespace kalvo::ui

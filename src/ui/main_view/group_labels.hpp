@@ -5,6 +5,7 @@
 // fits the selector's least width.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,22 +42,44 @@ public:
     // The text of a selector showing g ("?" for an index past the groups).
     std::string selector_text(std::size_t g) const;
     // The size of that selector in the style's frame padding.
-    SelectorSize selector_size(std::size_t g);
+    SelectorSize selector_size(std::size_t g) {
+        return has_least_width(g) ? least_size() : measured_size(std::min(g, groups_.size()));
+    }
+    // True when that selector surely has the least width and a text of one
+    // line: a short name of printable ASCII characters, "그룹 N" or "?".
+    bool has_least_width(std::size_t g) const {
+        if (g >= groups_.size()) return unknown_fits_;
+        const std::string& name = groups_[g].name;
+        return name.empty() ? number_fits(g + 1) : fits(name, named_room_);
+    }
+    SelectorSize least_size() const { return {kSelectorMinWidth, sizes_.plain.text_height}; }
 
 private:
-    // True when the selector text of `slot` (a group, or groups_.size()
-    // for every unknown index) is surely no wider than the least width
-    // leaves for it.
-    bool fits_least_width(std::size_t slot) const;
-    bool fits(std::string_view chars, std::uint32_t room) const;
-    // The text's measure kept in the group's entry; its name checked once
-    // a frame, its text measured again when the name changed.
-    ImVec2 measured_text_size(std::size_t slot);
+    // Whether `chars` surely take no more than `room` beside the rest of
+    // the selector text.
+    struct Room {
+        std::uint32_t room = 0;      // 1/256 points
+        std::size_t most_chars = 0;  // that may fit in it
+    };
+    bool fits(std::string_view chars, Room room) const {
+        if (chars.size() > room.most_chars) return false;
+        std::uint64_t used = 0;  // no overflow: a few thousand characters at most
+        for (const char c : chars) used += sizes_.plain.advance[static_cast<unsigned char>(c)];
+        return used <= room.room;
+    }
+    Room room_beside(float rest) const;
+    bool number_fits(std::size_t number) const;
+    // Of a selector that may be wider: its text measured, kept in the
+    // group's entry (`slot`: the group, or groups_.size() for every
+    // unknown index), its name checked once a frame and its text measured
+    // again when the name changed.
+    SelectorSize measured_size(std::size_t slot);
 
     const std::vector<GroupData>& groups_;
     SelectorSizes& sizes_;
     ImVec2 pad_;
-    std::uint32_t named_room_ = 0, unnamed_room_ = 0;  // for the name's characters, 1/256 points
+    Room named_room_, unnamed_room_;  // for the name's characters
+    bool unknown_fits_ = false;
     std::vector<bool> checked_;  // entries whose name this frame has checked; made on first use
 };
 

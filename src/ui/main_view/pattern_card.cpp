@@ -116,8 +116,10 @@ struct LaidOutRow {
     float selector_height = kSelectorMinHeight;  // of the tallest selector
 };
 
-// Breaks the row into lines between `slots_left` and `slots_right`.
-LaidOutRow lay_out_row(const Pattern& pattern, GroupLabels& labels, const RowSizes& sizes, bool show_remove,
+// Breaks a row of `slots` slots into lines between `slots_left` and
+// `slots_right`; `selector_size(s)` gives slot s's selector.
+template <typename SelectorSizeOf>
+LaidOutRow lay_out_row(std::size_t slots, SelectorSizeOf selector_size, const RowSizes& sizes, bool show_remove,
                        float slots_left, float slots_right) {
     LaidOutRow row;
     const ImVec2 pad = ImGui::GetStyle().FramePadding;
@@ -132,8 +134,8 @@ LaidOutRow lay_out_row(const Pattern& pattern, GroupLabels& labels, const RowSiz
         x += width + sizes.spacing;
         return at;
     };
-    for (std::size_t s = 0; s < pattern.size(); ++s) {
-        const SelectorSize selector = labels.selector_size(pattern[s]);
+    for (std::size_t s = 0; s < slots; ++s) {
+        const SelectorSize selector = selector_size(s);
         row.selector_height = std::max(row.selector_height, selector.text_height + 2.0f * pad.y);
         const int line_before = line;
         place(slot_span(sizes, s, selector.width, show_remove));
@@ -144,6 +146,27 @@ LaidOutRow lay_out_row(const Pattern& pattern, GroupLabels& labels, const RowSiz
     row.layout.add_slot = place(sizes.add_slot.x);
     row.layout.lines = line + 1;
     return row;
+}
+
+// A long row's layout: which of its selectors have the least width is
+// found once for the names and fonts `kept` is of, and a new layout (a
+// scroll bar shown, a count grown by a digit) reads no other name.
+LaidOutRow lay_out_long_row(SelectorSizes::LongRow& kept, const Pattern& pattern, GroupLabels& labels,
+                            const RowSizes& sizes, bool show_remove, float slots_left, float slots_right) {
+    const float pad = ImGui::GetStyle().FramePadding.x;
+    if (kept.least_width_pad != pad) {
+        kept.least_width.assign(pattern.size() / 64 + 1, 0);
+        for (std::size_t s = 0; s < pattern.size(); ++s)
+            if (labels.has_least_width(pattern[s])) kept.least_width[s / 64] |= std::uint64_t{1} << (s % 64);
+        kept.least_width_pad = pad;
+    }
+    const SelectorSize least = labels.least_size();
+    return lay_out_row(
+        pattern.size(),
+        [&](std::size_t s) {
+            return (kept.least_width[s / 64] >> (s % 64)) & 1u ? least : labels.selector_size(pattern[s]);
+        },
+        sizes, show_remove, slots_left, slots_right);
 }
 
 // The selector of one position and its drop-down list; a pick is written
@@ -284,7 +307,10 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
         selector_height = kept->selector_height;
     } else {
         if (kept != nullptr) kept->layout = {};  // not kept beside its successor
-        fresh = lay_out_row(pattern, labels, sizes, show_remove, slots_left, slots_right);
+        fresh = kept != nullptr ? lay_out_long_row(*kept, pattern, labels, sizes, show_remove, slots_left, slots_right)
+                                : lay_out_row(
+                                      pattern.size(), [&](std::size_t s) { return labels.selector_size(pattern[s]); },
+                                      sizes, show_remove, slots_left, slots_right);
         selector_height = fresh.selector_height;
         if (kept != nullptr) {
             kept->layout = std::move(fresh.layout);

@@ -31,10 +31,12 @@ struct SelectorSizes {
 
     // What sizes a selector without measuring its text, for `font_state`.
     struct PlainNames {
+        static constexpr std::uint32_t kNotPlain = 1u << 20;  // more than any room
         bool measured = false;
-        // Upper bounds of the advances of the printable ASCII characters
-        // (from ' ' on), in 1/256 points.
-        std::array<std::uint32_t, 95> advance{};
+        // Upper bounds of the advances of the printable ASCII characters,
+        // in 1/256 points, by byte; kNotPlain for every other byte.
+        std::array<std::uint32_t, 256> advance{};
+        std::uint32_t least_advance = 1;  // of the printable ones
         // The selector text's width without the name's characters: of a
         // named group, and of an unnamed one ("그룹 " and no number).
         float named_rest = 0.0f, unnamed_rest = 0.0f;
@@ -82,6 +84,11 @@ struct SelectorSizes {
         bool counted = false, laid_out = false;
         std::uint64_t count = 0;
         float selector_height = 0.0f;
+        // One bit per slot: its selector has the least width and a text of
+        // one line, as nearly all have; a new layout then reads only the
+        // other slots' names. Made for frame padding `least_width_pad`.
+        std::vector<std::uint64_t> least_width;
+        float least_width_pad = -1.0f;
         // Slots' left and right edge, item spacing, selector frame padding.
         std::array<float, 5> layout_key{};
         RowLayout layout;
