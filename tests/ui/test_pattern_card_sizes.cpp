@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,15 @@ TEST(PatternCardSelectorSizes, EverySelectorIsAsWideAsItsTextMeasuresOrTheLeastW
                 expected.push_back(std::max(
                     kLeastWidth, ui::text_size(selector_text(ws.groups, g), kSelectorTextSize).x + 2.0f * card.pad.x));
         };
-        const struct {
+        // Paddings a quarter point apart move the edge across every width
+        // the names measure.
+        struct Setup {
             float pad_x, scale;
-        } setups[] = {{4.0f, 1.0f}, {12.0f, 1.0f}, {12.0f, 1.3f}, {20.0f, 0.8f}, {4.0f, 1.0f}};
-        for (const auto& setup : setups) {
+        };
+        std::vector<Setup> setups;
+        for (float pad_x = 2.0f; pad_x <= 22.0f; pad_x += 0.25f) setups.push_back({pad_x, 1.0f});
+        setups.insert(setups.end(), {{12.0f, 1.3f}, {20.0f, 0.8f}, {4.0f, 1.0f}});
+        for (const Setup& setup : setups) {
             SCOPED_TRACE("padding " + std::to_string(setup.pad_x) + ", scale " + std::to_string(setup.scale));
             card.pad.x = setup.pad_x;
             card.font_scale = setup.scale;
@@ -179,7 +185,7 @@ TEST(PatternCardLongRows, LinesInViewDeepInTheRowHoldWhatEveryLineDrawnPutsThere
     const auto label_of = [&](std::size_t s) { return selector_text(ws.groups, ws.patterns[0][s]); };
     struct Place {
         std::string label;
-        float x, y;
+        float x, right, y;
         bool operator==(const Place&) const = default;
     };
     // The selectors the view draws; each where the tall card has it, and
@@ -209,7 +215,19 @@ TEST(PatternCardLongRows, LinesInViewDeepInTheRowHoldWhatEveryLineDrawnPutsThere
             EXPECT_EQ(got->min.x, ref->min.x) << label;
             EXPECT_EQ(got->max.x, ref->max.x) << label;
             EXPECT_NEAR(got->min.y, top_in_view, 0.01f) << label;
-            drawn.push_back({label, got->min.x, got->min.y});
+            drawn.push_back({label, got->min.x, got->max.x, got->min.y});
+        }
+        // On a line the selectors keep one gap (join, removal and the
+        // spacing between them), and every line starts under the first.
+        std::optional<float> gap;
+        for (std::size_t k = 1; k < drawn.size(); ++k) {
+            if (drawn[k].y != drawn[k - 1].y) {
+                EXPECT_EQ(drawn[k].x, drawn[0].x) << drawn[k].label;
+                continue;
+            }
+            const float this_gap = drawn[k].x - drawn[k - 1].right;
+            if (!gap) gap = this_gap;
+            EXPECT_NEAR(this_gap, *gap, 0.01f) << drawn[k].label;
         }
         EXPECT_GT(drawn.size(), 30u);
         EXPECT_LT(drawn.size(), 200u);  // only the lines in view
