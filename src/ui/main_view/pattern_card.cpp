@@ -255,6 +255,86 @@ SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, 
     return &kept;
 }
 
+// The row's layout and the height of its tallest selector: a long row's
+// kept one while its edges, spacing and padding stay, else one made now
+// (into `fresh` for a short row).
+std::pair<const RowLayout*, float> row_layout(SelectorSizes::LongRow* kept, LaidOutRow& fresh, const Pattern& pattern,
+                                              GroupLabels& labels, const RowSizes& sizes, bool show_remove,
+                                              float slots_left, float slots_right) {
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    const std::array<float, 5> layout_key{slots_left, slots_right, sizes.spacing, pad.x, pad.y};
+    if (kept == nullptr) {
+        fresh = lay_out_row(
+            pattern.size(), [&](std::size_t s) { return labels.selector_size(pattern[s]); }, sizes, show_remove,
+            slots_left, slots_right);
+        return {&fresh.layout, fresh.selector_height};
+    }
+    if (!kept->laid_out || kept->layout_key != layout_key) {
+        kept->layout = {};  // not kept beside its successor
+        LaidOutRow made = lay_out_long_row(*kept, pattern, labels, sizes, show_remove, slots_left, slots_right);
+        kept->layout = std::move(made.layout);
+        kept->selector_height = made.selector_height;
+        kept->layout_key = layout_key;
+        kept->laid_out = true;
+    }
+    return {&kept->layout, kept->selector_height};
+}
+
+// Where a row's items go on the screen.
+struct RowPlace {
+    ImVec2 origin;
+    float line_height = 0.0f, line_step = 0.0f;
+    float line_top(int line) const { return origin.y + kRowPadY + line * line_step; }
+    // Top-left corner of an item of `height` on `line`, vertically centred.
+    ImVec2 at(float x, int line, float height) const {
+        return {x, line_top(line) + std::floor((line_height - height) * 0.5f)};
+    }
+};
+
+// The slots on the lines of the row in view (of a pattern long enough to
+// wrap over many lines only those are drawn). Returns the slot whose
+// removal was clicked.
+std::optional<std::size_t> slots_in_view(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
+                                         const RowSizes& sizes, const RowLayout& layout, const RowPlace& place,
+                                         float slots_left, const ThemePalette& theme) {
+    const Pattern& pattern = edits.workspace.patterns[i];
+    const bool show_remove = pattern.size() != 1;
+    const ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float view_top = draw->GetClipRectMin().y, view_bottom = draw->GetClipRectMax().y;
+    std::optional<std::size_t> removal;
+    // The lines only grow down the row: the first one in view is searched for.
+    const auto slot_lines = std::views::iota(0, static_cast<int>(layout.line_starts.size()));
+    const auto first_in_view = std::ranges::partition_point(
+        slot_lines, [&](int line) { return place.line_top(line) + place.line_height < view_top; });
+    for (auto line_at = first_in_view; line_at != slot_lines.end() && place.line_top(*line_at) <= view_bottom;
+         ++line_at) {
+        const int line = *line_at;
+        const auto line_index = static_cast<std::size_t>(line);
+        // Placed from the line's start by the sums lay_out_row made.
+        float next_x = slots_left;
+        for (std::size_t s = layout.line_starts[line_index]; s < layout.line_end(line_index, pattern.size()); ++s) {
+            const float selector_width = labels.selector_size(pattern[s]).width;
+            float x = next_x;
+            next_x += slot_span(sizes, s, selector_width, show_remove) + sizes.spacing;
+            ImGui::PushID(static_cast<int>(s));
+            if (s > 0) {
+                ImGui::SetCursorScreenPos(place.at(x, line, sizes.join.y));
+                label(txt::kSlotJoin, kJoinSize, theme.accent);
+                x += sizes.join.x + sizes.spacing;
+            }
+            selector(edits, pattern, i, s, labels, place.at(x, line, place.line_height),
+                     {selector_width, place.line_height}, theme);
+            x += selector_width + sizes.spacing;
+            if (show_remove) {
+                ImGui::SetCursorScreenPos(place.at(x, line, sizes.remove_slot.y));
+                if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) removal = s;
+            }
+            ImGui::PopID();
+        }
+    }
+    return removal;
+}
+
 // One pattern row. Returns true when its "삭제" was clicked. A row of many
 // positions (a pattern of every group) keeps its count and its layout in
 // `state` between frames, and only the slots of the lines in view are
@@ -297,30 +377,11 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     const float slots_left = inner_left + sizes.pattern_label.x + sizes.spacing + kLabelGap;
     const float slots_right = inner_right - right_part - sizes.spacing;
     const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
-    const std::array<float, 5> layout_key{slots_left, slots_right, sizes.spacing, selector_text_pad.x,
-                                          selector_text_pad.y};
     LaidOutRow fresh;
-    const RowLayout* laid_out = &fresh.layout;
-    float selector_height = fresh.selector_height;
-    if (kept != nullptr && kept->laid_out && kept->layout_key == layout_key) {
-        laid_out = &kept->layout;
-        selector_height = kept->selector_height;
-    } else {
-        if (kept != nullptr) kept->layout = {};  // not kept beside its successor
-        fresh = kept != nullptr ? lay_out_long_row(*kept, pattern, labels, sizes, show_remove, slots_left, slots_right)
-                                : lay_out_row(
-                                      pattern.size(), [&](std::size_t s) { return labels.selector_size(pattern[s]); },
-                                      sizes, show_remove, slots_left, slots_right);
-        selector_height = fresh.selector_height;
-        if (kept != nullptr) {
-            kept->layout = std::move(fresh.layout);
-            kept->selector_height = selector_height;
-            kept->layout_key = layout_key;
-            kept->laid_out = true;
-            laid_out = &kept->layout;
-        }
-    }
+    const auto [laid_out, tallest_selector] =
+        row_layout(kept, fresh, pattern, labels, sizes, show_remove, slots_left, slots_right);
     const RowLayout& layout = *laid_out;
+    float selector_height = tallest_selector;
     if (pattern.empty())
         selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
                                                         2.0f * selector_text_pad.y);
@@ -335,68 +396,28 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
         ImGui::GetWindowDrawList()->AddRectFilled(origin, {origin.x + row_width, origin.y + row_height},
                                                   IM_COL32(c.r, c.g, c.b, c.a), kRowRadius);
     }
-    // Top-left corner of an item of `height` on `line`, vertically centred.
-    auto at = [&](float x, int line, float height) {
-        return ImVec2{x, origin.y + kRowPadY + line * line_step + std::floor((sizes.line_height - height) * 0.5f)};
-    };
+    const RowPlace place{origin, sizes.line_height, line_step};
 
     ImGui::PushID(static_cast<int>(i));
-    ImGui::SetCursorScreenPos(at(inner_left, 0, sizes.pattern_label.y));
+    ImGui::SetCursorScreenPos(place.at(inner_left, 0, sizes.pattern_label.y));
     label(pattern_label, kPatternLabelSize, theme.accent);
 
-    // Of a pattern long enough to wrap over many lines only the lines in
-    // view are drawn.
-    const ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float view_top = draw->GetClipRectMin().y, view_bottom = draw->GetClipRectMax().y;
-    auto line_in_view = [&](int line) {
-        const float top = origin.y + kRowPadY + line * line_step;
-        return top <= view_bottom && top + sizes.line_height >= view_top;
-    };
-    std::optional<std::size_t> pending_slot_removal;
-    // The lines only grow down the row: the first one in view is searched for.
-    const auto slot_lines = std::views::iota(0, static_cast<int>(layout.line_starts.size()));
-    const auto first_in_view = std::ranges::partition_point(slot_lines, [&](int line) {
-        return origin.y + kRowPadY + line * line_step + sizes.line_height < view_top;
-    });
-    for (auto line_at = first_in_view; line_at != slot_lines.end() && line_in_view(*line_at); ++line_at) {
-        const int line = *line_at;
-        // Placed from the line's start by the sums lay_out_row made.
-        float x_next = slots_left;
-        const auto line_index = static_cast<std::size_t>(line);
-        for (std::size_t s = layout.line_starts[line_index]; s < layout.line_end(line_index, pattern.size()); ++s) {
-            const float selector_width = labels.selector_size(pattern[s]).width;
-            float x = x_next;
-            x_next += slot_span(sizes, s, selector_width, show_remove) + sizes.spacing;
-            ImGui::PushID(static_cast<int>(s));
-            if (s > 0) {
-                ImGui::SetCursorScreenPos(at(x, line, sizes.join.y));
-                label(txt::kSlotJoin, kJoinSize, theme.accent);
-                x += sizes.join.x + sizes.spacing;
-            }
-            selector(edits, pattern, i, s, labels, at(x, line, sizes.line_height), {selector_width, sizes.line_height},
-                     theme);
-            x += selector_width + sizes.spacing;
-            if (show_remove) {
-                ImGui::SetCursorScreenPos(at(x, line, sizes.remove_slot.y));
-                if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) pending_slot_removal = s;
-            }
-            ImGui::PopID();
-        }
-    }
+    const std::optional<std::size_t> pending_slot_removal =
+        slots_in_view(edits, i, labels, sizes, layout, place, slots_left, theme);
     if (pending_slot_removal) edits.editor.remove_pattern_slot(edits.workspace, i, *pending_slot_removal);
 
-    ImGui::SetCursorScreenPos(at(layout.add_slot.x, layout.add_slot.line, sizes.add_slot.y));
+    ImGui::SetCursorScreenPos(place.at(layout.add_slot.x, layout.add_slot.line, sizes.add_slot.y));
     if (text_button(txt::kAddSlot, kAddSlotSize, theme.accent)) edits.editor.add_pattern_slot(edits.workspace, i);
 
     bool delete_clicked = false;
     float right_x = inner_right;
     if (show_delete) {
         right_x -= sizes.delete_button.x;
-        ImGui::SetCursorScreenPos(at(right_x, 0, sizes.delete_button.y));
+        ImGui::SetCursorScreenPos(place.at(right_x, 0, sizes.delete_button.y));
         delete_clicked = text_button(txt::kDeletePattern, kDeleteSize, theme.danger);
         right_x -= sizes.spacing;
     }
-    ImGui::SetCursorScreenPos(at(right_x - sizes.count.x, 0, sizes.count.y));
+    ImGui::SetCursorScreenPos(place.at(right_x - sizes.count.x, 0, sizes.count.y));
     label(count_text, kCountSize, theme.text_secondary);
     ImGui::PopID();
 
