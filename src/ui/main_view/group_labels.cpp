@@ -6,8 +6,8 @@
 // than one; so a name of printable ASCII characters whose advances' upper
 // bounds add up to what the least width leaves beside the rest of the
 // selector text gives a selector of exactly the least width. Such a name
-// is sized from a table of 95 bounds, with no text made and nothing kept
-// per group.
+// is sized from a table of the printable characters' bounds, with no text
+// made and nothing kept per group.
 #include "ui/main_view/group_labels.hpp"
 
 #include <algorithm>

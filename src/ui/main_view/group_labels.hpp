@@ -55,12 +55,12 @@ public:
     SelectorSize least_size() const { return {kSelectorMinWidth, sizes_.plain.text_height}; }
 
 private:
-    // Whether `chars` surely take no more than `room` beside the rest of
-    // the selector text.
+    // Room for a name's characters beside the rest of a selector text.
     struct Room {
         std::uint32_t room = 0;      // 1/256 points
         std::size_t most_chars = 0;  // that may fit in it
     };
+    // Whether `chars` surely fit in `room`.
     bool fits(std::string_view chars, Room room) const {
         if (chars.size() > room.most_chars) return false;
         std::uint64_t used = 0;  // no overflow: a few thousand characters at most

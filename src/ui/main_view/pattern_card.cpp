@@ -15,9 +15,7 @@
 #include <limits>
 #include <optional>
 #include <ranges>
-#include <span>
 #include <string>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -139,7 +137,7 @@ LaidOutRow lay_out_row(std::size_t slots, SelectorSizeOf selector_size, const Ro
         row.selector_height = std::max(row.selector_height, selector.text_height + 2.0f * pad.y);
         const int line_before = line;
         place(slot_span(sizes, s, selector.width, show_remove));
-        // A pattern holds far fewer than 2^32 slots (8 bytes each).
+        // A pattern's positions (8 bytes each in memory) number far fewer than 2^32.
         if (s == 0 || line != line_before) row.layout.line_starts.push_back(static_cast<std::uint32_t>(s));
     }
     row.layout.line_starts.shrink_to_fit();  // a long row's lines are kept
