@@ -12,7 +12,7 @@
 // and after its result lands, `split_frame_ms` the dearest. `Huge/...` are
 // a frame without input and a typed syllable in the first group of a
 // restored workspace of a million patterns (a million groups: the frame
-// without input only).
+// without input, and a group renamed as its name field renames it).
 // Headless ImGui with the system's fonts in a texture in memory.
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ std::string korean_lines(int count, int seed) {
     return text;
 }
 
-enum class Action { Keystroke, Backspace, PasteLine, ShiftDown, SelectAll, Idle };
+enum class Action { Keystroke, Backspace, PasteLine, ShiftDown, SelectAll, Idle, Rename };
 
 // A group of `big_lines` lines beside four groups of 2,000, combined in
 // one pattern.
@@ -208,6 +208,15 @@ public:
             case Action::ShiftDown: key(ImGuiKey_DownArrow, false, true); break;
             case Action::SelectAll: key(ImGuiKey_A, true, false); break;
             case Action::Idle: timed(); return {total, dearest};
+            case Action::Rename: {
+                // The first group's name as typed into its field, one
+                // character more or less: every selector's row is laid out anew.
+                std::string name = app_->workspace.groups[0].name;
+                if (name.size() > 2) name.pop_back(); else name += 'x';
+                app_->editor.set_field_text(app_->workspace, kalvo::group_name(0), std::move(name), {});
+                timed();
+                break;
+            }
         }
         for (int i = 1; i < kSettleFrames; ++i) timed();
         return {total, dearest};
@@ -269,7 +278,8 @@ private:
 
 void edit(benchmark::State& state, kalvo::Workspace workspace, Action action) {
     Window window(std::move(workspace));
-    if (action != Action::Idle && !window.focus_big_group()) {
+    const bool types = action != Action::Idle && action != Action::Rename;
+    if (types && !window.focus_big_group()) {
         state.SkipWithError("the keyword area did not take the text cursor");
         return;
     }
@@ -337,8 +347,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& [kind, kind_name] : {std::pair{Huge::Groups, "groups_1000000"}, std::pair{Huge::Patterns, "patterns_1000000"}}) {
         // A million columns are a point wide each: no area to type into.
-        for (const auto& [action, action_name] : {std::pair{Action::Idle, "idle"}, std::pair{Action::Keystroke, "keystroke"}}) {
-            if (kind == Huge::Groups && action != Action::Idle) continue;
+        for (const auto& [action, action_name] : {std::pair{Action::Idle, "idle"}, std::pair{Action::Keystroke, "keystroke"},
+                                                  std::pair{Action::Rename, "rename"}}) {
+            const Action only_other = kind == Huge::Groups ? Action::Keystroke : Action::Rename;
+            if (action == only_other) continue;
             const std::string name = std::string("Huge/") + kind_name + "/" + action_name;
             benchmark::RegisterBenchmark(name.c_str(), [kind = kind, action = action](benchmark::State& s) {
                 edit(s, huge_workspace(kind), action);

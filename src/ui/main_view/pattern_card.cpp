@@ -14,9 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <span>
+#include <ranges>
 #include <string>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "core/combinator/workspace_edit.hpp"
 #include "core/text_template.hpp"
 #include "ui/fonts.hpp"
+#include "ui/main_view/group_labels.hpp"
 #include "ui/main_view/row_layout.hpp"
 #include "ui/main_view/widgets.hpp"
 #include "ui/ui_text.hpp"
@@ -39,7 +39,6 @@ namespace txt = kalvo::ui::text;
 constexpr float kSubtitleSize = 11.0f;
 constexpr float kPatternLabelSize = 11.0f;
 constexpr float kJoinSize = 13.0f;
-constexpr float kSelectorSize = 11.0f;
 constexpr float kRemoveSlotSize = 9.0f;
 constexpr float kAddSlotSize = 10.0f;
 constexpr float kDeleteSize = 10.0f;
@@ -53,7 +52,6 @@ constexpr float kRowPadX = 8.0f;
 constexpr float kRowPadY = 5.0f;
 constexpr float kRowRadius = 6.0f;
 constexpr float kSelectorRadius = 4.0f;
-constexpr float kSelectorMinWidth = 85.0f;
 constexpr float kSelectorMinHeight = 22.0f;
 constexpr float kListMinWidth = 85.0f;   // content of a drop-down list
 
@@ -64,69 +62,11 @@ std::uint8_t to_byte(float v) {
 // Vertical space in addition to the item spacing.
 void gap_below(float points) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points); }
 
-// What the selector sizes were measured with: the font and size in use,
-// and the glyphs the atlas holds (a text measured before its glyphs were
-// added measures differently after).
-std::uint64_t font_state() {
-    std::uint64_t state = reinterpret_cast<std::uintptr_t>(ImGui::GetFont());
-    state = state * 31 + static_cast<std::uint64_t>(ImGui::GetFontSize() * 64.0f);
-    if (const FontLibrary* library = FontLibrary::of_current_context()) {
-        state = state * 31 + static_cast<std::uint64_t>(library->build_count());
-        state = state * 31 + static_cast<std::uint64_t>(library->glyphs_added());
-    }
-    return state;
-}
-
 // The card's kept measures are of this workspace, editor shape and fonts.
 SelectorSizes::CardKey card_key(const WorkspaceEdits& edits) {
     return {edits.editor.shape_version(), font_state(), edits.workspace.groups.size(),
             edits.workspace.patterns.size(), edits.workspace.patterns.list().data()};
 }
-
-// Names of the groups on selectors and in the lists (unnamed groups by
-// position), made when asked for: a workspace may hold a million groups and
-// a frame shows a few. A selector's text is measured once a frame per group.
-class GroupLabels {
-public:
-    GroupLabels(const std::vector<GroupData>& groups, SelectorSizes& sizes)
-        : groups_(groups), sizes_(sizes), checked_(groups.size() + 1, false) {
-        const std::uint64_t state = font_state();
-        if (sizes_.font_state != state) sizes_.entries.clear();
-        sizes_.font_state = state;
-        sizes_.entries.resize(groups.size() + 1);
-    }
-    std::size_t size() const { return groups_.size(); }
-    std::string label(std::size_t g) const {
-        return groups_[g].name.empty() ? fill_template(txt::kGroupName, {std::to_string(g + 1)}) : groups_[g].name;
-    }
-    std::string selector_text(std::size_t g) const {
-        return fill_template(txt::kSelector, {g < groups_.size() ? label(g) : std::string(txt::kUnknownGroup)});
-    }
-    // The size of the selector text showing g: its name checked once a
-    // frame, its text measured when the name changed.
-    ImVec2 selector_text_size(std::size_t g) {
-        const std::size_t slot = std::min(g, groups_.size());  // every unknown index reads "?"
-        SelectorSizes::Entry& entry = sizes_.entries[slot];
-        if (!checked_[slot]) {
-            checked_[slot] = true;
-            // The unknown entry takes the place of a removed last group: its
-            // hash must differ from any name's, the empty one included.
-            const bool known = slot < groups_.size();
-            const std::uint64_t hash = known ? std::hash<std::string_view>{}(groups_[slot].name) : kUnknownHash;
-            if (entry.width < 0.0f || entry.name_hash != hash) {
-                const ImVec2 size = text_size(selector_text(g), kSelectorSize);
-                entry = {hash, size.x, size.y};
-            }
-        }
-        return {entry.width, entry.height};
-    }
-
-private:
-    static constexpr std::uint64_t kUnknownHash = 0x9e3779b97f4a7c15;
-    const std::vector<GroupData>& groups_;
-    SelectorSizes& sizes_;
-    std::vector<bool> checked_;  // entries whose name this frame has checked
-};
 
 // Text drawn by hand at `pos` in the current font: user-given names may
 // contain "##", which ImGui would otherwise take for the start of an id.
@@ -157,13 +97,30 @@ void header(WorkspaceEdits& edits, const ThemePalette& theme) {
 struct RowSizes {
     float spacing = 0.0f;
     ImVec2 pattern_label, join, remove_slot, add_slot, delete_button, count;
-    std::span<const float> selector_widths;  // measured this frame or kept (LongRow)
     float line_height = 0.0f;
 };
 
-RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left, float slots_right) {
+// Slot s's items from its left edge on, the spacing after them not
+// included: the join before it, the selector and its removal button.
+float slot_span(const RowSizes& sizes, std::size_t s, float selector_width, bool show_remove) {
+    float width = selector_width;
+    if (s > 0) width += sizes.join.x + sizes.spacing;
+    if (show_remove) width += sizes.spacing + sizes.remove_slot.x;
+    return width;
+}
+
+struct LaidOutRow {
     RowLayout layout;
-    layout.slots.reserve(sizes.selector_widths.size());  // a row of a million slots grows no list twice over
+    float selector_height = kSelectorMinHeight;  // of the tallest selector
+};
+
+// Breaks a row of `slots` slots into lines between `slots_left` and
+// `slots_right`; `selector_size(s)` gives slot s's selector.
+template <typename SelectorSizeOf>
+LaidOutRow lay_out_row(std::size_t slots, SelectorSizeOf selector_size, const RowSizes& sizes, bool show_remove,
+                       float slots_left, float slots_right) {
+    LaidOutRow row;
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
     float x = slots_left;
     int line = 0;
     auto place = [&](float width) {
@@ -171,19 +128,43 @@ RowLayout lay_out_row(const RowSizes& sizes, bool show_remove, float slots_left,
             ++line;
             x = slots_left;
         }
-        RowLayout::Slot at{x, line};
+        RowLayout::Place at{x, line};
         x += width + sizes.spacing;
         return at;
     };
-    for (std::size_t s = 0; s < sizes.selector_widths.size(); ++s) {
-        float width = sizes.selector_widths[s];
-        if (s > 0) width += sizes.join.x + sizes.spacing;
-        if (show_remove) width += sizes.spacing + sizes.remove_slot.x;
-        layout.slots.push_back(place(width));
+    for (std::size_t s = 0; s < slots; ++s) {
+        const SelectorSize selector = selector_size(s);
+        row.selector_height = std::max(row.selector_height, selector.text_height + 2.0f * pad.y);
+        const int line_before = line;
+        place(slot_span(sizes, s, selector.width, show_remove));
+        // A pattern's positions (8 bytes each in memory) number far fewer than 2^32.
+        if (s == 0 || line != line_before) row.layout.line_starts.push_back(static_cast<std::uint32_t>(s));
     }
-    layout.add_slot = place(sizes.add_slot.x);
-    layout.lines = line + 1;
-    return layout;
+    row.layout.line_starts.shrink_to_fit();  // a long row's lines are kept
+    row.layout.add_slot = place(sizes.add_slot.x);
+    row.layout.lines = line + 1;
+    return row;
+}
+
+// A long row's layout: which of its selectors have the least width is
+// found once for the names and fonts `kept` is of, and a new layout (a
+// scroll bar shown, a count grown by a digit) reads no other name.
+LaidOutRow lay_out_long_row(SelectorSizes::LongRow& kept, const Pattern& pattern, GroupLabels& labels,
+                            const RowSizes& sizes, bool show_remove, float slots_left, float slots_right) {
+    const float pad = ImGui::GetStyle().FramePadding.x;
+    if (kept.least_width_pad != pad) {
+        kept.least_width.assign(pattern.size() / 64 + 1, 0);
+        for (std::size_t s = 0; s < pattern.size(); ++s)
+            if (labels.has_least_width(pattern[s])) kept.least_width[s / 64] |= std::uint64_t{1} << (s % 64);
+        kept.least_width_pad = pad;
+    }
+    const SelectorSize least = labels.least_size();
+    return lay_out_row(
+        pattern.size(),
+        [&](std::size_t s) {
+            return (kept.least_width[s / 64] >> (s % 64)) & 1u ? least : labels.selector_size(pattern[s]);
+        },
+        sizes, show_remove, slots_left, slots_right);
 }
 
 // The selector of one position and its drop-down list; a pick is written
@@ -263,18 +244,99 @@ SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, 
     if (state == nullptr || pattern.size() < SelectorSizes::kLongRowSlots) return nullptr;
     SelectorSizes::LongRow& kept = state->long_row_for(i);
     const SelectorSizes::CardKey key = card_key(edits);
-    if (kept.pattern != i || kept.key != key || kept.selector_widths.size() != pattern.size()) {
+    if (kept.pattern != i || kept.key != key || kept.slots != pattern.size()) {
         kept = {};
         kept.pattern = i;
         kept.key = key;
+        kept.slots = pattern.size();
     }
     return &kept;
 }
 
+// The row's layout and the height of its tallest selector: a long row's
+// kept one while its edges, spacing and padding stay, else one made now
+// (into `fresh` for a short row).
+std::pair<const RowLayout*, float> row_layout(SelectorSizes::LongRow* kept, LaidOutRow& fresh, const Pattern& pattern,
+                                              GroupLabels& labels, const RowSizes& sizes, bool show_remove,
+                                              float slots_left, float slots_right) {
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    const std::array<float, 5> layout_key{slots_left, slots_right, sizes.spacing, pad.x, pad.y};
+    if (kept == nullptr) {
+        fresh = lay_out_row(
+            pattern.size(), [&](std::size_t s) { return labels.selector_size(pattern[s]); }, sizes, show_remove,
+            slots_left, slots_right);
+        return {&fresh.layout, fresh.selector_height};
+    }
+    if (!kept->laid_out || kept->layout_key != layout_key) {
+        kept->layout = {};  // not kept beside its successor
+        LaidOutRow made = lay_out_long_row(*kept, pattern, labels, sizes, show_remove, slots_left, slots_right);
+        kept->layout = std::move(made.layout);
+        kept->selector_height = made.selector_height;
+        kept->layout_key = layout_key;
+        kept->laid_out = true;
+    }
+    return {&kept->layout, kept->selector_height};
+}
+
+// Where a row's items go on the screen.
+struct RowPlace {
+    ImVec2 origin;
+    float line_height = 0.0f, line_step = 0.0f;
+    float line_top(int line) const { return origin.y + kRowPadY + line * line_step; }
+    // Top-left corner of an item of `height` on `line`, vertically centred.
+    ImVec2 at(float x, int line, float height) const {
+        return {x, line_top(line) + std::floor((line_height - height) * 0.5f)};
+    }
+};
+
+// The slots on the lines of the row in view (of a pattern long enough to
+// wrap over many lines only those are drawn). Returns the slot whose
+// removal was clicked.
+std::optional<std::size_t> slots_in_view(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
+                                         const RowSizes& sizes, const RowLayout& layout, const RowPlace& place,
+                                         float slots_left, const ThemePalette& theme) {
+    const Pattern& pattern = edits.workspace.patterns[i];
+    const bool show_remove = pattern.size() != 1;
+    const ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float view_top = draw->GetClipRectMin().y, view_bottom = draw->GetClipRectMax().y;
+    std::optional<std::size_t> removal;
+    // The lines only grow down the row: the first one in view is searched for.
+    const auto slot_lines = std::views::iota(0, static_cast<int>(layout.line_starts.size()));
+    const auto first_in_view = std::ranges::partition_point(
+        slot_lines, [&](int line) { return place.line_top(line) + place.line_height < view_top; });
+    for (auto line_at = first_in_view; line_at != slot_lines.end() && place.line_top(*line_at) <= view_bottom;
+         ++line_at) {
+        const int line = *line_at;
+        const auto line_index = static_cast<std::size_t>(line);
+        // Placed from the line's start by the sums lay_out_row made.
+        float next_x = slots_left;
+        for (std::size_t s = layout.line_starts[line_index]; s < layout.line_end(line_index, pattern.size()); ++s) {
+            const float selector_width = labels.selector_size(pattern[s]).width;
+            float x = next_x;
+            next_x += slot_span(sizes, s, selector_width, show_remove) + sizes.spacing;
+            ImGui::PushID(static_cast<int>(s));
+            if (s > 0) {
+                ImGui::SetCursorScreenPos(place.at(x, line, sizes.join.y));
+                label(txt::kSlotJoin, kJoinSize, theme.accent);
+                x += sizes.join.x + sizes.spacing;
+            }
+            selector(edits, pattern, i, s, labels, place.at(x, line, place.line_height),
+                     {selector_width, place.line_height}, theme);
+            x += selector_width + sizes.spacing;
+            if (show_remove) {
+                ImGui::SetCursorScreenPos(place.at(x, line, sizes.remove_slot.y));
+                if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) removal = s;
+            }
+            ImGui::PopID();
+        }
+    }
+    return removal;
+}
+
 // One pattern row. Returns true when its "삭제" was clicked. A row of many
-// positions (a pattern of every group) keeps its count, its measured
-// selectors and its layout in `state` between frames, and only the slots
-// of the lines in view are looked at.
+// positions (a pattern of every group) keeps its count and its layout in
+// `state` between frames, and only the slots of the lines in view are
+// looked at.
 bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
                  KeywordCounts counts, bool show_delete, const ThemePalette& theme,
                  SelectorSizes* state) {
@@ -305,28 +367,6 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     sizes.add_slot = styled_button_size(txt::kAddSlot, text_button_look(kAddSlotSize, theme.accent));
     sizes.delete_button = styled_button_size(txt::kDeletePattern, text_button_look(kDeleteSize, theme.danger));
     sizes.count = text_size(count_text, kCountSize);
-    const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
-    float selector_height = kSelectorMinHeight;
-    std::vector<float> measured;
-    std::vector<float>& widths = kept != nullptr ? kept->selector_widths : measured;
-    if (kept != nullptr && !widths.empty()) {
-        selector_height = kept->selector_height;
-    } else {
-        widths.reserve(pattern.size());
-        for (std::size_t g : pattern) {
-            const ImVec2 t = labels.selector_text_size(g);
-            widths.push_back(std::max(kSelectorMinWidth, t.x + 2.0f * selector_text_pad.x));
-            selector_height = std::max(selector_height, t.y + 2.0f * selector_text_pad.y);
-        }
-        if (kept != nullptr) kept->selector_height = selector_height;
-    }
-    sizes.selector_widths = widths;
-    if (pattern.empty())
-        selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
-                                                        2.0f * selector_text_pad.y);
-    sizes.line_height = std::max({selector_height, sizes.add_slot.y, sizes.delete_button.y, sizes.count.y,
-                                  sizes.join.y, sizes.pattern_label.y});
-
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float row_width = ImGui::GetContentRegionAvail().x;
     const float inner_left = origin.x + kRowPadX;
@@ -334,21 +374,17 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
     const float right_part = sizes.count.x + (show_delete ? sizes.spacing + sizes.delete_button.x : 0.0f);
     const float slots_left = inner_left + sizes.pattern_label.x + sizes.spacing + kLabelGap;
     const float slots_right = inner_right - right_part - sizes.spacing;
-    RowLayout fresh_layout;
-    const RowLayout* laid_out = nullptr;
-    const std::array<float, 3> layout_key{slots_left, slots_right, sizes.spacing};
-    if (kept != nullptr && kept->laid_out && kept->layout_key == layout_key) {
-        laid_out = &kept->layout;
-    } else if (kept != nullptr) {
-        kept->layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
-        kept->layout_key = layout_key;
-        kept->laid_out = true;
-        laid_out = &kept->layout;
-    } else {
-        fresh_layout = lay_out_row(sizes, show_remove, slots_left, slots_right);
-        laid_out = &fresh_layout;
-    }
+    const ImVec2 selector_text_pad = ImGui::GetStyle().FramePadding;
+    LaidOutRow fresh;
+    const auto [laid_out, tallest_selector] =
+        row_layout(kept, fresh, pattern, labels, sizes, show_remove, slots_left, slots_right);
     const RowLayout& layout = *laid_out;
+    float selector_height = tallest_selector;
+    if (pattern.empty())
+        selector_height = std::max(selector_height, text_size(txt::kUnknownGroup, kSelectorSize).y +
+                                                        2.0f * selector_text_pad.y);
+    sizes.line_height = std::max({selector_height, sizes.add_slot.y, sizes.delete_button.y, sizes.count.y,
+                                  sizes.join.y, sizes.pattern_label.y});
 
     const float line_step = sizes.line_height + ImGui::GetStyle().ItemSpacing.y;
     const float row_height = 2.0f * kRowPadY + layout.lines * sizes.line_height +
@@ -358,65 +394,28 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
         ImGui::GetWindowDrawList()->AddRectFilled(origin, {origin.x + row_width, origin.y + row_height},
                                                   IM_COL32(c.r, c.g, c.b, c.a), kRowRadius);
     }
-    // Top-left corner of an item of `height` on `line`, vertically centred.
-    auto at = [&](float x, int line, float height) {
-        return ImVec2{x, origin.y + kRowPadY + line * line_step + std::floor((sizes.line_height - height) * 0.5f)};
-    };
+    const RowPlace place{origin, sizes.line_height, line_step};
 
     ImGui::PushID(static_cast<int>(i));
-    ImGui::SetCursorScreenPos(at(inner_left, 0, sizes.pattern_label.y));
+    ImGui::SetCursorScreenPos(place.at(inner_left, 0, sizes.pattern_label.y));
     label(pattern_label, kPatternLabelSize, theme.accent);
 
-    // Of a pattern long enough to wrap over many lines only the lines in
-    // view are drawn.
-    const ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float view_top = draw->GetClipRectMin().y, view_bottom = draw->GetClipRectMax().y;
-    auto line_in_view = [&](int line) {
-        const float top = origin.y + kRowPadY + line * line_step;
-        return top <= view_bottom && top + sizes.line_height >= view_top;
-    };
-    std::optional<std::size_t> pending_slot_removal;
-    // The slots' lines only grow: the first one in view is searched for.
-    const auto first_in_view = std::partition_point(layout.slots.begin(), layout.slots.end(), [&](const RowLayout::Slot& slot) {
-        return origin.y + kRowPadY + slot.line * line_step + sizes.line_height < view_top;
-    });
-    for (auto s = static_cast<std::size_t>(first_in_view - layout.slots.begin()); s < pattern.size(); ++s) {
-        const RowLayout::Slot& slot = layout.slots[s];
-        if (!line_in_view(slot.line)) {
-            if (origin.y + kRowPadY + slot.line * line_step > view_bottom) break;
-            continue;
-        }
-        ImGui::PushID(static_cast<int>(s));
-        float x = slot.x;
-        if (s > 0) {
-            ImGui::SetCursorScreenPos(at(x, slot.line, sizes.join.y));
-            label(txt::kSlotJoin, kJoinSize, theme.accent);
-            x += sizes.join.x + sizes.spacing;
-        }
-        const float selector_width = sizes.selector_widths[s];
-        selector(edits, pattern, i, s, labels, at(x, slot.line, sizes.line_height), {selector_width, sizes.line_height},
-                 theme);
-        x += selector_width + sizes.spacing;
-        if (show_remove) {
-            ImGui::SetCursorScreenPos(at(x, slot.line, sizes.remove_slot.y));
-            if (text_button(txt::kRemoveSlot, kRemoveSlotSize, theme.text_muted)) pending_slot_removal = s;
-        }
-        ImGui::PopID();
-    }
+    const std::optional<std::size_t> pending_slot_removal =
+        slots_in_view(edits, i, labels, sizes, layout, place, slots_left, theme);
     if (pending_slot_removal) edits.editor.remove_pattern_slot(edits.workspace, i, *pending_slot_removal);
 
-    ImGui::SetCursorScreenPos(at(layout.add_slot.x, layout.add_slot.line, sizes.add_slot.y));
+    ImGui::SetCursorScreenPos(place.at(layout.add_slot.x, layout.add_slot.line, sizes.add_slot.y));
     if (text_button(txt::kAddSlot, kAddSlotSize, theme.accent)) edits.editor.add_pattern_slot(edits.workspace, i);
 
     bool delete_clicked = false;
     float right_x = inner_right;
     if (show_delete) {
         right_x -= sizes.delete_button.x;
-        ImGui::SetCursorScreenPos(at(right_x, 0, sizes.delete_button.y));
+        ImGui::SetCursorScreenPos(place.at(right_x, 0, sizes.delete_button.y));
         delete_clicked = text_button(txt::kDeletePattern, kDeleteSize, theme.danger);
         right_x -= sizes.spacing;
     }
-    ImGui::SetCursorScreenPos(at(right_x - sizes.count.x, 0, sizes.count.y));
+    ImGui::SetCursorScreenPos(place.at(right_x - sizes.count.x, 0, sizes.count.y));
     label(count_text, kCountSize, theme.text_secondary);
     ImGui::PopID();
 
@@ -463,9 +462,9 @@ public:
         const bool show_remove = pattern.size() != 1;
         float x = 0.0f;
         for (std::size_t s = 0; s < pattern.size(); ++s) {
-            const ImVec2 t = labels.selector_text_size(pattern[s]);
-            if (t.y != single_text_height_) return std::nullopt;  // a name of several lines
-            x += std::max(kSelectorMinWidth, t.x + 2.0f * pad_.x) + spacing_;
+            const SelectorSize selector = labels.selector_size(pattern[s]);
+            if (selector.text_height != single_text_height_) return std::nullopt;  // a name of several lines
+            x += selector.width + spacing_;
             if (s > 0) x += join_.x + spacing_;
             if (show_remove) x += spacing_ + remove_.x;
             if (x > slots_width_) return std::nullopt;

@@ -14,15 +14,34 @@ namespace kalvo::ui {
 
 // The measured sizes of the group selectors' texts, kept from frame to
 // frame: a pattern of a million positions measured a million texts in
-// every frame (about 14 ms). A group's entry is measured again when its
-// name changes (told by a hash of it), and all are when the fonts change.
+// every frame (about 14 ms). Most selectors need no measure at all: a short
+// plain name (or "그룹 N") surely fits the selector's least width, which
+// `plain` tells from bounds of the characters' advances. Only other names
+// are measured, once, and their entry is measured again when the name
+// changes (told by a hash of it); all are when the fonts change.
 struct SelectorSizes {
     struct Entry {
         std::uint64_t name_hash = 0;
         float width = -1.0f, height = -1.0f;  // negative until measured
     };
-    std::vector<Entry> entries;    // per group, and one for unknown indices
-    std::uint64_t font_state = 0;  // of the fonts the entries were measured with
+    // Per group, and one for unknown indices; left empty while every name
+    // is sized by `plain`, so a million plain names keep nothing.
+    std::vector<Entry> entries;
+    std::uint64_t font_state = 0;  // of the fonts `plain` and the entries were measured with
+
+    // What sizes a selector without measuring its text, for `font_state`.
+    struct PlainNames {
+        static constexpr std::uint32_t kNotPlain = 1u << 20;  // more than any room
+        bool measured = false;
+        // Upper bounds of the advances of the printable ASCII characters,
+        // in 1/256 points, by byte; kNotPlain for every other byte.
+        std::array<std::uint32_t, 256> advance{};
+        std::uint32_t least_advance = 1;  // of the printable ones
+        // The selector text's width without the name's characters: of a
+        // named group, and of an unnamed one ("그룹 " and no number).
+        float named_rest = 0.0f, unnamed_rest = 0.0f;
+        float text_height = 0.0f;  // of one line
+    } plain;
 
     // What the measures below were made for: the editor's shape version
     // (0: nothing kept), the fonts, and the lists of groups and patterns
@@ -52,20 +71,26 @@ struct SelectorSizes {
             return std::min(key.patterns, word * 64 + static_cast<std::size_t>(std::countr_zero(zeros)));
         }
     } one_line_rows;
-    // A row of many positions (a pattern of every group): its count, its
-    // measured selectors and its layout, made again when the shape, the
-    // fonts, a group text (the count) or the row's width changed. Kept for
-    // the few long rows drawn lately.
+    // A row of many positions (a pattern of every group): its count and
+    // its layout with the height of its tallest selector, made again when
+    // the shape, the fonts, a group text (the count) or the row's width
+    // changed. Kept for the few long rows drawn lately.
     static constexpr std::size_t kLongRowSlots = 64;
     struct LongRow {
         std::size_t pattern = SIZE_MAX;
         CardKey key;
+        std::size_t slots = 0;            // the pattern's length it was made for
         std::uint64_t texts_version = 0;  // of the count
         bool counted = false, laid_out = false;
         std::uint64_t count = 0;
-        std::vector<float> selector_widths;  // empty until measured
         float selector_height = 0.0f;
-        std::array<float, 3> layout_key{};  // slots' left and right edge, spacing
+        // One bit per slot: its selector has the least width and a text of
+        // one line, as nearly all have; a new layout then reads only the
+        // other slots' names. Made for frame padding `least_width_pad`.
+        std::vector<std::uint64_t> least_width;
+        float least_width_pad = -1.0f;
+        // Slots' left and right edge, item spacing, selector frame padding.
+        std::array<float, 5> layout_key{};
         RowLayout layout;
     };
     std::array<LongRow, 4> long_rows;
