@@ -113,6 +113,47 @@ TEST_F(PatternDropDown, OverlongRowWrapsAndKeepsEveryControlUsable) {
     EXPECT_EQ(ws.patterns[0].size(), 30u);
 }
 
+TEST(PatternDropDownOfManyGroups, DrawsTheEntriesInViewAtTheWidthOfTheLongestLabel) {
+    // Thousands of groups: the list makes the entries it shows, yet is as
+    // wide as its longest label wherever that sits, unnamed ones included.
+    UiHarness ui;
+    Workspace ws;
+    WorkspaceEditor editor;
+    const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
+    for (int g = 0; g < 5000; ++g) ws.groups.push_back({"g" + std::to_string(g), "k"});
+    const std::string longest = "a group name far longer than any other one";
+    ws.groups[4000].name = longest;
+    ws.groups[4500].name = "";  // "그룹 4501"
+    ws.patterns = {{0}};
+    ui.set_draw([&] {
+        begin_full_window();
+        ui::draw_pattern_card({ws, editor, {}}, theme);
+        ImGui::End();
+    });
+    ui.step(2);
+    ui.click("g0  ▾");
+    const ui::LoggedWidget& first = ui.require("g0");
+    EXPECT_EQ(ui.find("g4999"), nullptr);
+    EXPECT_EQ(ui.find(longest), nullptr);
+    EXPECT_LT(ui.log().count("g1") + ui.log().count("g2000"), 2);
+    // An entry's rectangle reaches half the item spacing past its text on
+    // either side; the list's scroll bar takes nothing from the text.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    EXPECT_GE(first.max.x - first.min.x - spacing, ImGui::CalcTextSize(longest.c_str()).x);
+    EXPECT_LT(first.max.x - first.min.x - spacing, ImGui::CalcTextSize(longest.c_str()).x + 1.0f);
+    ui.click("g3");
+    EXPECT_EQ(ws.patterns[0], (Pattern{3}));
+
+    // Without the long name the widest is the unnamed group's label.
+    ws.groups[4000].name = "g4000";
+    ui.step(2);
+    ui.click("g3  ▾");
+    const ui::LoggedWidget& entry = ui.require("g0");
+    const float unnamed = ImGui::CalcTextSize("그룹 4501").x;
+    EXPECT_GE(entry.max.x - entry.min.x - spacing, std::max(unnamed, 85.0f));
+    EXPECT_LT(entry.max.x - entry.min.x - spacing, std::max(unnamed, 85.0f) + 1.0f);
+}
+
 }  // namespace
 
 }  // namespace kalvo::test

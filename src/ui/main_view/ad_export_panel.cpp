@@ -2,6 +2,7 @@
 #include "ui/main_view/ad_export_panel.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include <imgui.h>
@@ -83,11 +84,16 @@ bool ad_group_choice(CombinatorApp& app, ExportProfile& p, const ThemePalette& t
         const auto& groups = app.results_workspace ? app.results_workspace->groups : no_groups;
         ImGui::SetNextItemWidth(160.0f);
         if (ImGui::BeginCombo("##ad_group_group", shown_group_name(groups, p.ad_group_group).c_str())) {
-            for (std::size_t g = 0; g < groups.size(); ++g)
-                if (ImGui::Selectable(shown_group_name(groups, g).c_str(), g == p.ad_group_group)) {
-                    changed |= g != p.ad_group_group;
-                    p.ad_group_group = g;
-                }
+            // Only the names in view are made: a workspace may hold a million groups.
+            ImGuiListClipper clipper;
+            clipper.Begin(static_cast<int>(std::min<std::size_t>(groups.size(), INT_MAX)));
+            while (clipper.Step())
+                for (auto g = static_cast<std::size_t>(clipper.DisplayStart);
+                     g < static_cast<std::size_t>(clipper.DisplayEnd); ++g)
+                    if (ImGui::Selectable(shown_group_name(groups, g).c_str(), g == p.ad_group_group)) {
+                        changed |= g != p.ad_group_group;
+                        p.ad_group_group = g;
+                    }
             ImGui::EndCombo();
         }
     } else if (p.ad_group_mode == AdGroupMode::Single) {

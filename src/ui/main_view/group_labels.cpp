@@ -11,6 +11,7 @@
 #include "ui/main_view/group_labels.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -63,6 +64,53 @@ GroupLabels::Room GroupLabels::room_beside(float rest) const {
     const float points = kSelectorMinWidth - 2.0f * pad_.x - rest - 1.25f;
     const std::uint32_t room = points > 0.0f ? static_cast<std::uint32_t>(points * 256.0f) : 0;
     return {room, room / sizes_.plain.least_advance};
+}
+
+namespace {
+
+// The width of `text` in `font` at `size` before the toolkit rounds it: a
+// sum of advances, taken straight from the font's table for printable
+// ASCII (about a tenth of the cost of measuring; a million names are
+// walked when a list opens), by the font's own measure otherwise.
+float unrounded_width(const ImFont& font, float size, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= kFirstPlain && c <= kLastPlain; });
+    if (!plain) return font.CalcTextSizeA(size, FLT_MAX, -1.0f, text.data(), text.data() + text.size()).x;
+    const float scale = size / font.FontSize;
+    float width = 0.0f;
+    for (const char c : text) {
+        const int code = static_cast<unsigned char>(c);
+        width += (code < font.IndexAdvanceX.Size ? font.IndexAdvanceX[code] : font.FallbackAdvanceX) * scale;
+    }
+    return width;
+}
+
+}  // namespace
+
+float GroupLabels::widest_label(const SelectorSizes::CardKey& key) {
+    const ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    SelectorSizes::ListWidth& kept = sizes_.list_width;
+    if (kept.widest >= 0.0f && kept.key == key && kept.font == font && kept.font_size == size) return kept.widest;
+    // The label of the most width before rounding is the widest after it;
+    // only that one is measured as the toolkit measures.
+    const float unnamed_rest = unrounded_width(*font, size, fill_template(txt::kGroupName, {""}));
+    float most = -1.0f;
+    std::size_t widest = 0;
+    char digits[24];
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const std::string& name = groups_[g].name;
+        float width = 0.0f;
+        if (name.empty()) {
+            const char* end = std::to_chars(std::begin(digits), std::end(digits), g + 1).ptr;
+            width = unnamed_rest + unrounded_width(*font, size, {digits, end});
+        } else {
+            width = unrounded_width(*font, size, name);
+        }
+        if (width > most) most = width, widest = g;
+    }
+    const float measured = groups_.empty() ? 0.0f : ImGui::CalcTextSize(label(widest).c_str()).x;
+    kept = {key, font, size, measured};
+    return measured;
 }
 
 std::uint64_t font_state() {

@@ -53,6 +53,9 @@ public:
         return name.empty() ? number_fits(g + 1) : fits(name, named_room_);
     }
     SelectorSize least_size() const { return {kSelectorMinWidth, sizes_.plain.text_height}; }
+    // The width of the widest label(), in the current font, as the toolkit
+    // measures it: kept in the sizes while `key` and the font stay.
+    float widest_label(const SelectorSizes::CardKey& key);
 
 private:
     // Room for a name's characters beside the rest of a selector text.

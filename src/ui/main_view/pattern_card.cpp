@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -170,7 +171,7 @@ LaidOutRow lay_out_long_row(SelectorSizes::LongRow& kept, const Pattern& pattern
 // The selector of one position and its drop-down list; a pick is written
 // into pattern[s] at once.
 void selector(WorkspaceEdits& edits, const Pattern& pattern, std::size_t i, std::size_t s,
-              const GroupLabels& group_labels, ImVec2 pos, ImVec2 size, const ThemePalette& theme) {
+              GroupLabels& group_labels, ImVec2 pos, ImVec2 size, const ThemePalette& theme) {
     const std::size_t g = pattern[s];
     const std::string text = group_labels.selector_text(g);
     const std::string popup_id = "sel_" + std::to_string(i) + "_" + std::to_string(s);
@@ -207,30 +208,39 @@ void selector(WorkspaceEdits& edits, const Pattern& pattern, std::size_t i, std:
         ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByPopup))
         ImGui::OpenPopup(popup_id.c_str());
 
-    // The list and its labels are made only while it is open.
+    // The list and its labels are made only while it is open, and only the
+    // entries in its view: a workspace may hold a million groups.
     if (!ImGui::IsPopupOpen(popup_id.c_str())) return;
-    std::vector<std::string> labels;
-    labels.reserve(group_labels.size());
-    for (std::size_t k = 0; k < group_labels.size(); ++k) labels.push_back(group_labels.label(k));
     const ImGuiStyle& style = ImGui::GetStyle();
     // The list's content is at least as wide as the button inside the popup's
     // margins and outline, at least 85, and as wide as its longest label.
-    float content = std::max({size.x - 2.0f * style.WindowPadding.x - 2.0f * style.PopupBorderSize, 0.0f,
-                              kListMinWidth});
-    for (const std::string& entry : labels) content = std::max(content, ImGui::CalcTextSize(entry.c_str()).x);
+    const float content = std::max({size.x - 2.0f * style.WindowPadding.x - 2.0f * style.PopupBorderSize, 0.0f,
+                                    kListMinWidth, group_labels.widest_label(card_key(edits))});
+    // A list taller than the window scrolls, and its bar takes from the
+    // entries' width: room is made for it, or the longest labels ran under it.
+    const float list_height = static_cast<float>(group_labels.size()) * ImGui::GetTextLineHeightWithSpacing() +
+                              2.0f * style.WindowPadding.y;
+    const bool scrolls = list_height > ImGui::GetIO().DisplaySize.y - 2.0f * style.DisplaySafeAreaPadding.y;
+    const float bar = scrolls ? style.ScrollbarSize : 0.0f;
     ImGui::SetNextWindowPos({min.x, max.y});
-    ImGui::SetNextWindowSizeConstraints({content + 2.0f * style.WindowPadding.x, 0.0f}, {FLT_MAX, FLT_MAX});
+    ImGui::SetNextWindowSizeConstraints({content + 2.0f * style.WindowPadding.x + bar, 0.0f}, {FLT_MAX, FLT_MAX});
     if (ImGui::BeginPopup(popup_id.c_str())) {
         const ImU32 text_colour = ImGui::GetColorU32(ImGuiCol_Text);
-        for (std::size_t k = 0; k < labels.size(); ++k) {
-            ImGui::PushID(static_cast<int>(k));
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            // Width 0: the entry spans the list.
-            if (ImGui::Selectable("##entry", k == g, ImGuiSelectableFlags_None, {0.0f, 0.0f}))
-                edits.editor.set_pattern_slot(edits.workspace, i, s, k);
-            draw_plain_text(at, labels[k], text_colour);
-            log_last_item(labels[k]);
-            ImGui::PopID();
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(std::min<std::size_t>(group_labels.size(), INT_MAX)));
+        while (clipper.Step()) {
+            for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+                const auto k = static_cast<std::size_t>(row);
+                const std::string label = group_labels.label(k);
+                ImGui::PushID(row);
+                const ImVec2 at = ImGui::GetCursorScreenPos();
+                // Width 0: the entry spans the list.
+                if (ImGui::Selectable("##entry", k == g, ImGuiSelectableFlags_None, {0.0f, 0.0f}))
+                    edits.editor.set_pattern_slot(edits.workspace, i, s, k);
+                draw_plain_text(at, label, text_colour);
+                log_last_item(label);
+                ImGui::PopID();
+            }
         }
         if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();

@@ -104,6 +104,15 @@ struct SelectorSizes {
         return row;
     }
 
+    // The widest label of the drop-down lists and what it was measured for:
+    // an open list of a million groups measured every label in every frame.
+    struct ListWidth {
+        CardKey key;
+        const void* font = nullptr;
+        float font_size = 0.0f;
+        float widest = -1.0f;  // negative until measured
+    } list_width;
+
     // The card's total of expected results.
     struct Total {
         CardKey key;
