@@ -139,6 +139,31 @@ TEST(NameList, CopiesShareAndEachKeepsItsOwnNames) {
     EXPECT_EQ(copy, list_of(names));
 }
 
+TEST(NameList, OneNameReplacedIsTheListBuiltWithItAndSharesTheOtherBlocks) {
+    // A rename takes the new name in without a pass over the others: at a
+    // block's first and last place, in the last (short) block, a name
+    // growing past the block's narrow ends, and an emptied one.
+    const std::vector<std::string> names = numbered("g", 3 * NameList::kBlock + 10);
+    const NameList original = list_of(names);
+    const std::vector<std::pair<std::size_t, std::string>> cases = {
+        {0, "first"},
+        {NameList::kBlock - 1, "새 이름"},
+        {NameList::kBlock, ""},
+        {3 * NameList::kBlock + 9, "last"},
+        {2 * NameList::kBlock + 5, repeated("긴", 30000)},
+    };
+    for (const auto& [at, name] : cases) {
+        std::vector<std::string> expected = names;
+        expected[at] = name;
+        const NameList renamed = original.with_name(at, name);
+        EXPECT_EQ(renamed, list_of(expected)) << at;
+        EXPECT_EQ(original[at], names[at]) << "the original keeps its name";
+        for (std::size_t i = 0; i < names.size(); i += NameList::kBlock / 2)
+            EXPECT_EQ(renamed.shares_name(original, i), i / NameList::kBlock != at / NameList::kBlock) << at << " " << i;
+        EXPECT_FALSE(renamed.shares_name(original, names.size())) << "past the end";
+    }
+}
+
 TEST(NameList, AMillionShortNamesTakeAboutTheirBytesAndTwoMore) {
     const std::vector<std::string> names = numbered("g", 1'000'000);
     const NameList list = list_of(names);

@@ -2,6 +2,8 @@
 // typing, adding and removing groups by clicking, column layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -132,6 +134,38 @@ TEST_F(GroupCardTest, ALineTypedIntoAOneLineGroupAndTakenBackIsCountedAtEveryKey
         EXPECT_EQ(count_labels(ui), (std::vector<std::string>{step.count, "(2)"}));
         EXPECT_NE(ui.find(std::string("2개 그룹 · ") + step.total + " 키워드"), nullptr);
         EXPECT_NE(ui.find(fill_template(ui::text::kPatternsSummary, {"1", step.expected})), nullptr);
+    }
+}
+
+// The patterns' expected results, kept between frames, follow each edit
+// of what they are made of, and a rename (which they are not) leaves them.
+TEST_F(GroupCardTest, TheExpectedResultsFollowEveryEditOfThePatternsAndTheGroups) {
+    app.workspace = workspace_of({"a\nb", "x\ny\nz", "k"}, {{0, 1}});
+    ui.step(2);
+    Workspace& ws = app.workspace;
+    WorkspaceEditor& editor = app.editor;
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        const char* patterns;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}, "1", "6"},
+        {"a group picked", [&] { editor.set_pattern_slot(ws, 0, 1, 2); }, "1", "2"},
+        {"a rename", [&] { editor.set_field_text(ws, group_name(0), "새 이름", {}); }, "1", "2"},
+        {"a position added", [&] { editor.add_pattern_slot(ws, 0); }, "1", "4"},
+        {"a pattern of every group added", [&] { editor.add_pattern(ws); }, "2", "10"},
+        {"a position removed", [&] { editor.remove_pattern_slot(ws, 0, 0); }, "2", "8"},
+        {"a group removed", [&] { editor.remove_group(ws, 0); }, "2", "4"},
+        {"undone", [&] { editor.undo(ws); }, "2", "8"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        ui.step(2);
+        EXPECT_NE(ui.find(fill_template(ui::text::kPatternsSummary, {step.patterns, step.expected})), nullptr)
+            << ::testing::PrintToString(ws.patterns.list());
     }
 }
 

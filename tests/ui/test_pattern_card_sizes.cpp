@@ -246,12 +246,26 @@ TEST(PatternCardLongRows, LinesInViewDeepInTheRowHoldWhatEveryLineDrawnPutsThere
     };
     view.editor.set_field_text(ws, group_name(40), std::string(24, 'W'), {});
     changes_view("a rename above the view");
+    // A plain name for a plain one keeps the row's layout; a measured one
+    // for another is laid out again.
+    view.editor.set_field_text(ws, group_name(700), "h700", {});
+    {
+        SCOPED_TRACE("a plain name for a plain one above the view");
+        before = compare();
+    }
+    view.editor.set_field_text(ws, group_name(13), "가나다라마바사아자차카타파하", {});
+    {
+        SCOPED_TRACE("a wider name for a measured one above the view");
+        before = compare();
+    }
     tall.font_scale = view.font_scale = 1.2f;
     changes_view("the font scaled");
     tall.pad.x = view.pad.x = 9.0f;
     changes_view("a wider frame padding");
+    // In the names' second block, past the view: seen at the row's end.
+    view.editor.set_field_text(ws, group_name(1150), std::string(30, 'W'), {});
     view.scroll = 1e6f;  // to the end
-    changes_view("at the row's end");
+    changes_view("a rename in a later block, at the row's end");
     const ui::LoggedWidget& add = view.ui.require(ui::text::kAddSlot);
     const ui::LoggedWidget& tall_add = tall.ui.require(ui::text::kAddSlot);
     EXPECT_EQ(add.min.x, tall_add.min.x);

@@ -213,8 +213,10 @@ public:
                 // character more or less: every selector's row is laid out anew.
                 std::string name = app_->workspace.groups[0].name;
                 if (name.size() > 2) name.pop_back(); else name += 'x';
+                // In the window the field hands its edit over within the frame.
+                const double t0 = thread_cpu_ms();
                 app_->editor.set_field_text(app_->workspace, kalvo::group_name(0), std::move(name), {});
-                timed();
+                timed_frame(total, dearest, thread_cpu_ms() - t0);
                 break;
             }
         }
@@ -251,10 +253,11 @@ public:
 private:
     // One frame, its thread CPU time added to `total` and kept in
     // `dearest` when it is the dearest so far.
-    void timed_frame(double& total, double& dearest) {
+    // `within_ms`: work of the same frame done before it, as a field's edit.
+    void timed_frame(double& total, double& dearest, double within_ms = 0.0) {
         const double t0 = thread_cpu_ms();
         frame();
-        const double t = thread_cpu_ms() - t0;
+        const double t = thread_cpu_ms() - t0 + within_ms;
         total += t;
         dearest = std::max(dearest, t);
     }

@@ -70,6 +70,19 @@ std::shared_ptr<const NameList::Block> NameList::Builder::make_block(std::span<c
     return block;
 }
 
+NameList NameList::with_name(size_type i, std::string_view name) const {
+    const size_type b = i / kBlock;
+    const Block& old = *table_->blocks[b];
+    std::vector<std::string_view> names(old.size());
+    for (size_type k = 0; k < names.size(); ++k) names[k] = old.name(k);
+    names[i % kBlock] = name;
+    auto table = std::make_shared<Table>(*table_);
+    table->blocks[b] = Builder::make_block(names);
+    NameList list;
+    list.table_ = std::move(table);
+    return list;
+}
+
 std::size_t NameList::heap_bytes() const { return heap_bytes_beyond(NameList()); }
 
 std::size_t NameList::heap_bytes_beyond(const NameList& other) const {

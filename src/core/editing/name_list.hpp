@@ -77,6 +77,10 @@ public:
     template <typename NameAt>
     static NameList build(size_type count, NameAt name_at, const NameList& like = {});
 
+    // This list with name `i` (< size()) made `name`: one block and the
+    // table of blocks are made anew, whatever the list's size.
+    NameList with_name(size_type i, std::string_view name) const;
+
     size_type size() const { return table_ ? table_->size : 0; }
     bool empty() const { return size() == 0; }
     std::string_view operator[](size_type i) const { return table_->blocks[i / kBlock]->name(i % kBlock); }
@@ -91,6 +95,12 @@ public:
         for (size_type b = 0; count > 0 && b < table_->blocks.size(); ++b)
             if (!table_->blocks[b]->holds(b * kBlock, name_at)) return false;
         return true;
+    }
+
+    // Whether name `i` lies in a block this list shares with `other` (then
+    // it is the same name in both).
+    bool shares_name(const NameList& other, size_type i) const {
+        return i < size() && i < other.size() && table_->blocks[i / kBlock] == other.table_->blocks[i / kBlock];
     }
 
     // Whether `other` shares this whole list (then they are equal without a look).
@@ -192,6 +202,8 @@ private:
     // No table is made while every block so far is `like`'s: building the
     // list of names that did not change allocates nothing.
     class Builder {
+        friend class NameList;  // with_name makes a block
+
     public:
         Builder(size_type count, const NameList& like);
         void add(std::span<const std::string_view> names);

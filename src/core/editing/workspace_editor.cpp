@@ -347,10 +347,19 @@ template <typename Change>
 void WorkspaceEditor::field_edit(Workspace& workspace, TextTarget target, Clock::time_point now, Change change) {
     // Whatever else changed in place is a step of its own, not this field's.
     record_shape_change(workspace, now_);
+    shape_checked_in_frame_ = true;
     typing_in(workspace, target, now);
     change(workspace);
     text_changed(workspace, target, now);
-    record_shape_change(workspace, now);
+    // Nothing but the field changed since that check: the new shape is the
+    // kept one with the field's change, not a walk over every name (a
+    // rename among a million groups walked them twice more).
+    WorkspaceShape shape = shape_;
+    shape.options = workspace.options;
+    if (target.kind == TextKind::GroupName && target.group < shape.names.size() &&
+        shape.names[target.group] != workspace.groups[target.group].name)
+        shape.names = shape.names.with_name(target.group, workspace.groups[target.group].name);
+    if (!(shape == shape_)) take_shape_change(workspace, std::move(shape), now);
 }
 
 void WorkspaceEditor::set_field_text(Workspace& workspace, TextTarget target, std::string text,
@@ -458,7 +467,10 @@ void WorkspaceEditor::end_typing(Workspace& workspace) {
 
 void WorkspaceEditor::record_shape_change(Workspace& workspace, Clock::time_point now) {
     if (has_shape(workspace, shape_)) return;
-    WorkspaceShape shape = shape_of(workspace, shape_);
+    take_shape_change(workspace, shape_of(workspace, shape_), now);
+}
+
+void WorkspaceEditor::take_shape_change(Workspace& workspace, WorkspaceShape shape, Clock::time_point now) {
     if (shape.names.size() != shape_.names.size()) {
         // Groups added or removed behind the editor's back: no step can
         // carry that back out, so the history starts over from here.
@@ -494,7 +506,11 @@ void WorkspaceEditor::end_frame(Workspace& workspace, Clock::time_point now) {
             typing_->seen = false;
         }
     }
-    record_shape_change(workspace, now);
+    // A field's edit checked the shape already in this frame, and a check
+    // walks every name (2.5 ms for a million groups): a change in place
+    // after that shows at the end of the next frame.
+    if (!shape_checked_in_frame_) record_shape_change(workspace, now);
+    shape_checked_in_frame_ = false;
 }
 
 std::optional<std::string> WorkspaceEditor::undo(Workspace& workspace) {

@@ -147,6 +147,9 @@ public:
     // the editor (or been reported), so a cache of all the groups' counts
     // holds without a pass over a million groups.
     std::uint64_t texts_version() const { return texts_version_; }
+    // The group names as the editor last took them in: the workspace's own
+    // whenever the shape version changes.
+    const NameList& shape_names() const { return shape_.names; }
     // Changes whenever the editor takes in a new shape (names, patterns,
     // options): a step, an undo or redo, a load, a name typed, or a change
     // it noticed at the end of a frame. A cache of what the names
@@ -167,6 +170,8 @@ private:
     void end_typing(Workspace& workspace);
     // Records a change of the names, patterns or options made in place.
     void record_shape_change(Workspace& workspace, Clock::time_point now);
+    // Records `shape`, the workspace's own, as its change from the kept one.
+    void take_shape_change(Workspace& workspace, WorkspaceShape shape, Clock::time_point now);
     // Before a command's step: the burst and the in-place changes go first.
     void settle(Workspace& workspace);
     // A command changing names, patterns or options: `change` made, then
@@ -199,6 +204,7 @@ private:
     std::uint64_t next_session_ = 1;
     Clock::time_point now_{};  // the latest time a caller gave
     bool release_field_ = false;
+    bool shape_checked_in_frame_ = false;  // a field's edit checked the shape since the last end_frame
 };
 
 }  // namespace kalvo

@@ -247,19 +247,50 @@ void selector(WorkspaceEdits& edits, const Pattern& pattern, std::size_t i, std:
     }
 }
 
+// Whether `kept` was made for this row with these fonts and patterns, and
+// only the names (or options) changed since; then the slots whose names
+// are not in a block the editor's names share with the kept ones are
+// looked at again: the row's layout and count stay when each of them had
+// and still has the least width.
+bool renamed_only(SelectorSizes::LongRow& kept, const SelectorSizes::CardKey& key, const WorkspaceEdits& edits,
+                  const Pattern& pattern, GroupLabels& labels) {
+    SelectorSizes::CardKey same_shape = key;
+    same_shape.shape_version = kept.key.shape_version;
+    const NameList& names = edits.editor.shape_names();
+    if (same_shape != kept.key || !kept.laid_out || kept.least_width_pad != ImGui::GetStyle().FramePadding.x ||
+        !kept.patterns.shares(edits.workspace.patterns) || names.size() != edits.workspace.groups.size() ||
+        kept.names.size() != names.size())
+        return false;
+    for (std::size_t s = 0; s < pattern.size(); ++s) {
+        const std::size_t g = pattern[s];
+        if (g >= names.size() || names.shares_name(kept.names, g)) continue;
+        const bool had_least = (kept.least_width[s / 64] >> (s % 64)) & 1u;
+        if (!had_least || !labels.has_least_width(g)) return false;
+    }
+    return true;
+}
+
 // The kept measurements of row `i` when it is a long one: made afresh when
 // anything they were made of changed. Null for a short row.
-SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, SelectorSizes* state) {
+SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, SelectorSizes* state,
+                                    GroupLabels& labels) {
     const Pattern& pattern = edits.workspace.patterns[i];
     if (state == nullptr || pattern.size() < SelectorSizes::kLongRowSlots) return nullptr;
     SelectorSizes::LongRow& kept = state->long_row_for(i);
     const SelectorSizes::CardKey key = card_key(edits);
-    if (kept.pattern != i || kept.key != key || kept.slots != pattern.size()) {
-        kept = {};
-        kept.pattern = i;
+    const bool same_row = kept.pattern == i && kept.slots == pattern.size();
+    if (same_row && kept.key == key) return &kept;
+    if (same_row && renamed_only(kept, key, edits, pattern, labels)) {
         kept.key = key;
-        kept.slots = pattern.size();
+        kept.names = edits.editor.shape_names();
+        return &kept;
     }
+    kept = {};
+    kept.pattern = i;
+    kept.key = key;
+    kept.slots = pattern.size();
+    kept.names = edits.editor.shape_names();
+    kept.patterns = edits.workspace.patterns;
     return &kept;
 }
 
@@ -351,7 +382,7 @@ bool pattern_row(WorkspaceEdits& edits, std::size_t i, GroupLabels& labels,
                  KeywordCounts counts, bool show_delete, const ThemePalette& theme,
                  SelectorSizes* state) {
     const Pattern& pattern = edits.workspace.patterns[i];
-    SelectorSizes::LongRow* kept = long_row_of(edits, i, state);
+    SelectorSizes::LongRow* kept = long_row_of(edits, i, state, labels);
     // Taken before the controls: an edit in this row shows from the next frame.
     std::uint64_t count = 0;
     if (kept != nullptr && kept->counted && kept->texts_version == edits.editor.texts_version()) {
@@ -521,13 +552,16 @@ const SelectorSizes::OneLineRows& one_line_rows(const WorkspaceEdits& edits, con
     return kept;
 }
 
-// The expected results of all the patterns, counted again when the shape,
-// a group text or the pattern list changed since `kept` was counted.
+// The expected results of all the patterns, counted again when a group
+// text, the number of groups or the patterns changed since `kept` was
+// counted (a copy of the list shares it only while it is unchanged).
 std::uint64_t total_expected(const WorkspaceEdits& edits, KeywordCounts counts,
                              SelectorSizes::Total& kept) {
-    const SelectorSizes::CardKey key = card_key(edits);
-    if (kept.key != key || kept.texts_version != edits.editor.texts_version())
-        kept = {key, edits.editor.texts_version(), expected_count(counts, edits.workspace.patterns)};
+    const std::uint64_t texts = edits.editor.texts_version();
+    if (texts == 0 || kept.texts_version != texts || kept.groups != edits.workspace.groups.size() ||
+        !kept.patterns.shares(edits.workspace.patterns))
+        kept = {edits.workspace.patterns, edits.workspace.groups.size(), texts,
+                expected_count(counts, edits.workspace.patterns)};
     return kept.value;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/combinator/pattern_list.hpp"
+#include "core/editing/name_list.hpp"
 #include "ui/main_view/pattern_row_layout.hpp"
 
 namespace kalvo::ui {
@@ -92,6 +94,11 @@ struct SelectorSizes {
         // Slots' left and right edge, item spacing, selector frame padding.
         std::array<float, 5> layout_key{};
         RowLayout layout;
+        // The editor's names and the patterns it was made with: when only
+        // names changed, the slots of the renamed groups alone are looked
+        // at again (a rename among a million groups laid the row out anew).
+        NameList names;
+        PatternList patterns;
     };
     std::array<LongRow, 4> long_rows;
     std::size_t next_long_row = 0;  // the one to give up next
@@ -114,9 +121,12 @@ struct SelectorSizes {
     } list_width;
 
     // The card's total of expected results.
+    // Made of the patterns, the groups' count and their texts alone: a
+    // rename does not count again.
     struct Total {
-        CardKey key;
-        std::uint64_t texts_version = 0;
+        PatternList patterns;
+        std::size_t groups = 0;
+        std::uint64_t texts_version = 0;  // 0: nothing counted
         std::uint64_t value = 0;
     } total;
 };
