@@ -83,12 +83,23 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
-// A group's keywords with what generation needs about each of them.
+// A group's keywords with what generation needs about each of them. The
+// byte totals size the run's buffers and tell the page toucher how far a
+// row may write: a list made without them once let a sorted run write past
+// the faulted-in pages, whose late touches then put zero bytes into
+// results (Windows).
 struct KeywordList {
     std::vector<std::string_view> words;
     std::vector<std::uint64_t> chars;  // Unicode scalar values per keyword
     std::uint64_t total_bytes = 0;
     std::uint64_t longest = 0;
+
+    void add(std::string_view word, std::uint64_t scalars) {
+        words.push_back(word);
+        chars.push_back(scalars);
+        total_bytes += word.size();
+        longest = std::max<std::uint64_t>(longest, word.size());
+    }
 };
 
 }  // namespace
@@ -125,13 +136,10 @@ std::vector<std::string_view> parse_keywords(std::string_view text) {
 namespace {
 KeywordList make_keyword_list(std::string_view text) {
     KeywordList list;
-    list.words = parse_keywords(text);
-    list.chars.reserve(list.words.size());
-    for (std::string_view w : list.words) {
-        list.chars.push_back(scalar_count(w));
-        list.total_bytes += w.size();
-        list.longest = std::max<std::uint64_t>(list.longest, w.size());
-    }
+    const std::vector<std::string_view> words = parse_keywords(text);
+    list.words.reserve(words.size());
+    list.chars.reserve(words.size());
+    for (std::string_view w : words) list.add(w, scalar_count(w));
     return list;
 }
 }  // namespace
@@ -327,8 +335,7 @@ OrderedPosition order_position(const KeywordList& source, std::string_view tail,
     std::vector<std::uint32_t> cluster_size;
     for (std::size_t r = 0; r < keyed.size(); ++r) {
         const std::uint32_t i = keyed[r].second;
-        out.list.words.push_back(source.words[i]);
-        out.list.chars.push_back(source.chars[i]);
+        out.list.add(source.words[i], source.chars[i]);
         // In sorted order everything that starts with a text directly follows it.
         if (r > 0 && !keyed[r].first.starts_with(keyed[root].first)) {
             ++cluster;
