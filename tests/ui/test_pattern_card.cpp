@@ -217,16 +217,23 @@ TEST_F(PatternCard, LargeCountsHaveCommasAndThePatternCountHasNone) {
     ui.require("1000개 패턴  ·  예상 결과: 1,234,000개 (중복 제거 전)");
 }
 
+// 160 rows of three groups, among them three of 40 positions that wrap
+// over several lines: few enough that a window drawing them all keeps its
+// draw list to 16-bit indices.
+Workspace rows_of_one_and_of_many_lines() {
+    Workspace ws;
+    ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
+    for (int i = 0; i < 160; ++i)
+        ws.patterns.push_back(i % 60 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
+    return ws;
+}
+
 // Rows out of view are not drawn, yet the card keeps the height it has
 // with every row drawn: the summary below them lands where it would, also
 // past rows long enough to wrap over several lines.
 TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
-    Workspace ws;
+    Workspace ws = rows_of_one_and_of_many_lines();
     WorkspaceEditor editor;
-    ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
-    // Few enough that the tall window's draw list keeps to 16-bit indices.
-    for (int i = 0; i < 160; ++i)
-        ws.patterns.push_back(i % 60 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
     const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
     const std::string summary = fill_template(ui::text::kPatternsSummary, {"160", "160"});
     auto summary_top = [&](ImVec2 display, bool& last_row_drawn) {
@@ -254,10 +261,7 @@ TEST(PatternCardRows, RowsOutOfViewAreNotDrawnAndTheCardKeepsItsHeight) {
 // (noticed by the editor at the end of its frame) and a pattern edit reach
 // the rows out of view within the next frames.
 TEST(PatternCardRows, KeptRowsLandWhereEveryRowDrawnPutsThemAndFollowChanges) {
-    Workspace ws;
-    ws.groups = {{"A", "a"}, {"B", "b"}, {"", "c"}};
-    for (int i = 0; i < 160; ++i)
-        ws.patterns.push_back(i % 60 == 7 ? Pattern(40, static_cast<std::size_t>(i % 3)) : Pattern{0, 1, 2});
+    Workspace ws = rows_of_one_and_of_many_lines();
     const ThemePalette theme = resolve_palette(ThemeMode::Dark, AccentColor::Blue, nullptr);
     const std::string summary_label = fill_template(ui::text::kPatternsSummary, {"160", "160"});
     const auto row_label = [](int k) { return fill_template(ui::text::kPatternLabel, {std::to_string(k)}); };

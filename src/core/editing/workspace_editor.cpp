@@ -410,9 +410,10 @@ void WorkspaceEditor::text_changed(Workspace& workspace, TextTarget target, Cloc
     typing_->seen = true;
     typing_->last_change = now;
     if (target.kind == TextKind::GroupText) text_revised(workspace, target.group);
-    // A name typed is in the shape from the end of this frame on; what is
-    // drawn after its field in this frame (the selectors showing it) must
-    // not take the old name's measures.
+    // A name changed in place and reported here is in the shape from the
+    // end of this frame on (set_field_text takes it at once); what is drawn
+    // after its field in this frame (the selectors showing it) must not
+    // take the old name's measures.
     else if (target.kind == TextKind::GroupName) ++shape_version_;
 }
 

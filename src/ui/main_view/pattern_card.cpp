@@ -252,8 +252,8 @@ void selector(WorkspaceEdits& edits, const Pattern& pattern, std::size_t i, std:
 // are not in a block the editor's names share with the kept ones are
 // looked at again: the row's layout and count stay when each of them had
 // and still has the least width.
-bool renamed_only(SelectorSizes::LongRow& kept, const SelectorSizes::CardKey& key, const WorkspaceEdits& edits,
-                  const Pattern& pattern, GroupLabels& labels) {
+bool renamed_only(const SelectorSizes::LongRow& kept, const SelectorSizes::CardKey& key, const WorkspaceEdits& edits,
+                  const Pattern& pattern, const GroupLabels& labels) {
     SelectorSizes::CardKey same_shape = key;
     same_shape.shape_version = kept.key.shape_version;
     const NameList& names = edits.editor.shape_names();
@@ -280,17 +280,14 @@ SelectorSizes::LongRow* long_row_of(const WorkspaceEdits& edits, std::size_t i, 
     const SelectorSizes::CardKey key = card_key(edits);
     const bool same_row = kept.pattern == i && kept.slots == pattern.size();
     if (same_row && kept.key == key) return &kept;
-    if (same_row && renamed_only(kept, key, edits, pattern, labels)) {
-        kept.key = key;
-        kept.names = edits.editor.shape_names();
-        return &kept;
+    if (!same_row || !renamed_only(kept, key, edits, pattern, labels)) {
+        kept = {};
+        kept.pattern = i;
+        kept.slots = pattern.size();
+        kept.patterns = edits.workspace.patterns;
     }
-    kept = {};
-    kept.pattern = i;
     kept.key = key;
-    kept.slots = pattern.size();
     kept.names = edits.editor.shape_names();
-    kept.patterns = edits.workspace.patterns;
     return &kept;
 }
 
@@ -558,7 +555,7 @@ const SelectorSizes::OneLineRows& one_line_rows(const WorkspaceEdits& edits, con
 std::uint64_t total_expected(const WorkspaceEdits& edits, KeywordCounts counts,
                              SelectorSizes::Total& kept) {
     const std::uint64_t texts = edits.editor.texts_version();
-    if (texts == 0 || kept.texts_version != texts || kept.groups != edits.workspace.groups.size() ||
+    if (kept.texts_version != texts || kept.groups != edits.workspace.groups.size() ||
         !kept.patterns.shares(edits.workspace.patterns))
         kept = {edits.workspace.patterns, edits.workspace.groups.size(), texts,
                 expected_count(counts, edits.workspace.patterns)};

@@ -126,7 +126,7 @@ struct SelectorSizes {
     struct Total {
         PatternList patterns;
         std::size_t groups = 0;
-        std::uint64_t texts_version = 0;  // 0: nothing counted
+        std::uint64_t texts_version = 0;  // 0: nothing counted (the editor's starts at 1)
         std::uint64_t value = 0;
     } total;
 };
